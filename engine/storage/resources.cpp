@@ -1,0 +1,111 @@
+#include "engine/storage/resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Index {
+  bool built = false;
+  std::vector<fs::path> files;             // every resource file, sorted, relative to the root
+  std::map<std::string, fs::path> byName;  // the first file of each name
+};
+
+fs::path g_root = QS_CONTENT_DIR;
+Index g_index;
+
+bool IsResourceFile(const fs::directory_entry& entry) {
+  std::error_code ec;
+  const auto ext = entry.path().extension();
+  return (ext == ".json" || ext == ".txt") && entry.is_regular_file(ec);
+}
+
+void Build(Index& index) {
+  index = Index{};
+  index.built = true;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(g_root, fs::directory_options::skip_permission_denied, ec);
+  if (ec) {
+    Log::Warning("[Resources] Cartella dei contenuti non leggibile: \"" + g_root.string() + "\" (" + ec.message() + ").");
+    return;
+  }
+  for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    if (IsResourceFile(*it)) index.files.push_back(it->path().lexically_relative(g_root));
+  }
+  std::sort(index.files.begin(), index.files.end());
+  for (const auto& file : index.files) {
+    const auto [kept, inserted] = index.byName.emplace(file.stem().string(), file);
+    if (!inserted)
+      Log::Warning("[Resources] Due risorse con il nome \"" + file.stem().string() + "\": uso \"" +
+                   kept->second.string() + "\" e ignoro \"" + file.string() + "\".");
+  }
+}
+
+const Index& CurrentIndex() {
+  if (!g_index.built) Build(g_index);
+  return g_index;
+}
+
+bool HasForbiddenPart(const std::string& text) {
+  return text.find('\0') != std::string::npos || text.find('\\') != std::string::npos ||
+         text.find("..") != std::string::npos;
+}
+
+}  // namespace
+
+void Resources::SetRoot(const fs::path& root) {
+  g_root = root;
+  g_index = Index{};
+}
+
+fs::path Resources::Root() { return g_root; }
+
+std::optional<std::string> Resources::LoadText(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos || HasForbiddenPart(name)) {
+    // The name may hold a NUL; it must not cut the message short.
+    std::string shown = name;
+    std::replace(shown.begin(), shown.end(), '\0', '?');
+    Log::Warning("[Resources] Nome di risorsa non valido: \"" + shown + "\".");
+    return std::nullopt;
+  }
+  const Index& index = CurrentIndex();
+  const auto found = index.byName.find(name);
+  if (found == index.byName.end()) return std::nullopt;
+  const fs::path file = g_root / found->second;
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
+    Log::Warning("[Resources] Impossibile leggere la risorsa \"" + file.string() + "\".");
+    return std::nullopt;
+  }
+  return text.str();
+}
+
+std::vector<std::string> Resources::List(const std::string& subfolder) {
+  const fs::path folder = fs::path(subfolder).lexically_normal();
+  if (HasForbiddenPart(subfolder) || folder.is_absolute()) {
+    Log::Warning("[Resources] Cartella di risorse non valida: \"" + subfolder + "\".");
+    return {};
+  }
+  // Index paths have no "." and no trailing slash; compare in that form.
+  fs::path wanted = folder.has_filename() ? folder : folder.parent_path();
+  if (wanted == ".") wanted.clear();
+  std::vector<std::string> names;
+  for (const auto& file : CurrentIndex().files)
+    if (file.parent_path() == wanted) names.push_back(file.stem().string());
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+}  // namespace eng

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/storage/resources.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResourcesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (fs::temp_directory_path() / "storage-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    dir_ = name;
+    root_ = dir_ / "content";
+    Write(dir_ / "secret.json", "outside");
+    Write(root_ / "localization/localization_MainMenu.json", R"({"Gioca": {"sc": "Giogat"}})");
+    Write(root_ / "notes/readme.txt", "plain text");
+    Write(root_ / "episodes/ep2.json", "2");
+    Write(root_ / "episodes/ep10.json", "10");
+    Write(root_ / "episodes/ep1.txt", "1");
+    Write(root_ / "episodes/ep-x.json", "x");
+    Write(root_ / "episodes/cover.png", "png");
+    Write(root_ / "episodes/more/ep3.json", "3");
+    Resources::SetRoot(root_);
+  }
+  void TearDown() override {
+    Resources::SetRoot(QS_CONTENT_DIR);
+    fs::remove_all(dir_);
+  }
+  static void Write(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+
+  fs::path dir_, root_;
+};
+
+TEST_F(ResourcesTest, FindsJsonAndTextAnywhereUnderTheRoot) {
+  LogCapture log;
+  EXPECT_EQ(Resources::Root(), root_);
+  EXPECT_EQ(Resources::LoadText("localization_MainMenu"), R"({"Gioca": {"sc": "Giogat"}})");
+  EXPECT_EQ(Resources::LoadText("readme"), "plain text");
+  EXPECT_EQ(Resources::LoadText("ep3"), "3");
+  EXPECT_EQ(Resources::LoadText("localization_Puntata"), std::nullopt);
+  EXPECT_EQ(Resources::LoadText("cover"), std::nullopt) << "only .json and .txt are text resources";
+  EXPECT_EQ(Resources::LoadText("ep3.json"), std::nullopt) << "names have no extension";
+}
+
+TEST_F(ResourcesTest, SameNameTwiceTakesFirstInPathOrderAndWarnsOnce) {
+  Write(root_ / "b/dup.json", "second");
+  Write(root_ / "a/dup.json", "first");
+  Write(root_ / "a/dup.txt", "third");
+  Resources::SetRoot(root_);
+  LogCapture log;
+  EXPECT_EQ(Resources::LoadText("dup"), "first");
+  EXPECT_EQ(Resources::LoadText("dup"), "first");
+  ASSERT_EQ(log.Warnings().size(), 2u) << "one for each file passed over, once";
+  EXPECT_NE(log.Warnings()[0].find("\"dup\""), std::string::npos) << log.Warnings()[0];
+}
+
+TEST_F(ResourcesTest, NamesThatCouldLeaveTheRootAreRefused) {
+  // Path-like names; several would reach a real file if taken as a path.
+  const std::vector<std::string> bad = {"",
+                                        "..",
+                                        "../secret",
+                                        "notes/readme",
+                                        "notes\\readme",
+                                        "/etc/passwd",
+                                        "..secret",
+                                        "readme..",
+                                        std::string("readme\0.png", 11),
+                                        std::string("readme\0", 7)};
+  for (const auto& name : bad) {
+    SCOPED_TRACE(name);
+    LogCapture log;
+    EXPECT_EQ(Resources::LoadText(name), std::nullopt);
+    EXPECT_EQ(log.Warnings().size(), 1u);
+  }
+}
+
+TEST_F(ResourcesTest, ListGivesSortedNamesDirectlyInASubfolder) {
+  const std::vector<std::string> episodes = {"ep-x", "ep1", "ep10", "ep2"};
+  EXPECT_EQ(Resources::List("episodes"), episodes);
+  EXPECT_EQ(Resources::List("episodes/"), episodes);
+  EXPECT_EQ(Resources::List("./episodes"), episodes);
+  EXPECT_EQ(Resources::List("episodes/more"), std::vector<std::string>{"ep3"});
+  EXPECT_TRUE(Resources::List("missing").empty());
+  EXPECT_TRUE(Resources::List("").empty()) << "the root holds only folders";
+
+  LogCapture log;
+  EXPECT_TRUE(Resources::List("..").empty());
+  EXPECT_TRUE(Resources::List("/etc").empty());
+  EXPECT_EQ(log.Warnings().size(), 2u);
+}
+
+TEST_F(ResourcesTest, SetRootIndexesTheTreeAgain) {
+  EXPECT_EQ(Resources::LoadText("late"), std::nullopt);
+  Write(root_ / "late.txt", "new");
+  EXPECT_EQ(Resources::LoadText("late"), std::nullopt) << "indexed once per root";
+  Resources::SetRoot(root_);
+  EXPECT_EQ(Resources::LoadText("late"), "new");
+  EXPECT_EQ(Resources::List(""), std::vector<std::string>{"late"});
+
+  LogCapture log;
+  Resources::SetRoot(dir_ / "nowhere");
+  EXPECT_EQ(Resources::LoadText("late"), std::nullopt);
+  EXPECT_EQ(log.Warnings().size(), 1u);
+}
+
+}  // namespace
+}  // namespace eng
