@@ -1,0 +1,108 @@
+#include "engine/core/component.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace eng {
+
+Component::Component(const Component& other) : Entity(other), enabled_(other.enabled_) {}
+
+Component::~Component() {
+  if (Engine* e = Engine::Current()) {
+    if (live_) e->UnregisterLive(this);
+    e->routines().StopAll(this);
+  }
+}
+
+const std::string& Component::name() const {
+  static const std::string none;
+  return object_ ? object_->name : none;
+}
+
+bool Component::IsActiveAndEnabled() const { return live_; }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (enabled) {
+    if (object_ && object_->ActiveInHierarchy()) Activate();
+  } else if (live_) {
+    live_ = false;
+    Engine::Get().UnregisterLive(this);
+    OnDisable();
+  }
+}
+
+void Component::Activate() {
+  if (destroyPending_ || !object_) return;
+  if (!awoken_) {
+    awoken_ = true;
+    Engine& e = Engine::Get();
+    e.BeginCreating(object_);
+    Awake();
+    e.EndCreating(object_);
+    if (destroyPending_ || !object_->ActiveInHierarchy()) return;
+  }
+  if (enabled_ && !live_) {
+    live_ = true;
+    Engine::Get().RegisterLive(this);
+    OnEnable();
+  }
+}
+
+void Component::Deactivate() {
+  if (live_) {
+    live_ = false;
+    Engine::Get().UnregisterLive(this);
+    OnDisable();
+  }
+  // Routines belong to the active object: they end when it goes inactive.
+  Engine::Get().routines().StopAll(this);
+}
+
+void Component::RunStart() {
+  started_ = true;
+  Start();
+}
+
+void Component::Teardown() {
+  if (tornDown_) return;
+  tornDown_ = true;
+  destroyPending_ = true;
+  if (live_) {
+    live_ = false;
+    Engine::Get().UnregisterLive(this);
+    OnDisable();
+  }
+  Engine::Get().routines().StopAll(this);
+  Engine::Get().CancelInvokes(this);
+  if (awoken_) {
+    awoken_ = false;
+    OnDestroy();
+  }
+  Kill();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!object_ || !object_->ActiveInHierarchy() || destroyPending_) return {};
+  return Engine::Get().routines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+  if (Engine* e = Engine::Current()) e->routines().Stop(handle);
+  handle.Reset();
+}
+
+void Component::StopAllRoutines() {
+  if (Engine* e = Engine::Current()) e->routines().StopAll(this);
+}
+
+void Component::Invoke(const std::string& operation, float seconds) {
+  Engine::Get().ScheduleInvoke(this, operation, seconds);
+}
+
+void Component::CancelInvoke() {
+  if (Engine* e = Engine::Current()) e->CancelInvokes(this);
+}
+
+}  // namespace eng

@@ -1,0 +1,105 @@
+#pragma once
+// Components and their lifecycle.
+//
+// The contract every component obeys (documented once, here):
+//   construction  designer defaults; a scene file then writes its fields.
+//   Awake         once, the first time the component's object is active in
+//                 the hierarchy; runs synchronously inside that activation.
+//   OnEnable      after Awake, and whenever the component becomes active and
+//                 enabled again.
+//   Start         once, in the start pass of the first frame in which the
+//                 component is active and enabled, before its first Update.
+//   Update        every frame while active and enabled, by execution order
+//                 (lower first; ties keep creation order).
+//   LateUpdate    every frame after updates, routines, tweens and animation.
+//   OnDisable     when it stops being active and enabled: disabled, object or
+//                 an ancestor deactivated, before destruction, on scene unload.
+//   OnDestroy     at destruction, only if Awake ran.
+// Routines a component starts end when its object is deactivated or the
+// component is destroyed (not when it is merely disabled).
+#include <string>
+#include <vector>
+
+#include "engine/core/entity.h"
+#include "engine/routine/routine.h"
+
+namespace eng {
+
+class Object;
+struct TypeInfo;
+
+class Component : public Entity {
+ public:
+  Component() = default;
+  // Clones copy designer state only; lifecycle state starts afresh.
+  Component(const Component& other);
+  ~Component() override;
+
+  Object* object() const { return object_; }
+  const std::string& name() const;
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  bool Awoken() const { return awoken_; }
+  bool Started() const { return started_; }
+  int ExecutionOrder() const { return order_; }
+  // The registered type, or null for types the registry does not know.
+  const TypeInfo* Type() const { return type_; }
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Routines owned by this component. Starting one while the object is
+  // inactive starts nothing and returns an empty handle.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+
+  // Calls a registered operation of this component by name after `seconds`
+  // of scaled time; cancelled when the component is destroyed.
+  void Invoke(const std::string& operation, float seconds);
+  void CancelInvoke();
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Object;
+  friend class Engine;
+  friend void Destroy(Component*);
+
+  void Activate();    // object became active in the hierarchy
+  void Deactivate();  // object left the hierarchy's active set
+  void RunStart();
+  void RunUpdate() { Update(); }
+  void RunLateUpdate() { LateUpdate(); }
+  void Teardown();    // end-of-frame destruction
+
+  Object* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  int order_ = 0;
+  uint64_t seq_ = 0;  // creation order, the stable tie-breaker for execution order
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // registered for start/update (active and enabled)
+  bool destroyPending_ = false;
+  bool tornDown_ = false;
+};
+
+}  // namespace eng
+
+#include "engine/core/object.h"
+
+namespace eng {
+template <class T>
+T* Component::GetComponent() const {
+  return object_ ? object_->GetComponent<T>() : nullptr;
+}
+}  // namespace eng

@@ -1,0 +1,178 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/reflection.h"
+
+namespace eng {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine() : previous_(g_current) { g_current = this; }
+
+Engine::~Engine() {
+  FlushDestroyed();
+  scenes_.UnloadAll();
+  invokes_.clear();
+  // Services go in reverse order of creation: later ones may use earlier ones.
+  services_.clear();
+  while (!serviceOrder_.empty()) serviceOrder_.pop_back();
+  g_current = previous_;
+}
+
+Engine& Engine::Get() {
+  assert(g_current && "no engine");
+  return *g_current;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+std::vector<InputEvent> Engine::TakeInput() {
+  std::vector<InputEvent> out;
+  out.swap(inputQueue_);
+  return out;
+}
+
+void Engine::Step(float dt) {
+  if (dt < 0) dt = 0;
+  time_.frameCount++;
+  time_.unscaledDeltaTime = dt;
+  time_.unscaledTime += dt;
+  time_.deltaTime = dt * std::max(0.0f, time_.timeScale);
+  time_.time += time_.deltaTime;
+
+  StartPass();
+  RunPhase(Phase::Input);
+  UpdatePass(false);
+  routines_.Tick(time_.frameCount, time_.time, time_.unscaledTime);
+  InvokePass();
+  RunPhase(Phase::Animate);
+  UpdatePass(true);
+  RunPhase(Phase::Late);
+  RunPhase(Phase::EndOfFrame);
+  FlushDestroyed();
+  scenes_.ProcessPending();
+}
+
+void Engine::RunPhase(Phase p) {
+  auto it = phases_.find(p);
+  if (it == phases_.end()) return;
+  for (size_t i = 0; i < it->second.size(); ++i) it->second[i]();
+}
+
+
+void Engine::RegisterLive(Component* c) {
+  live_.push_back(c);
+  liveDirty_ = true;
+  if (!c->Started()) starting_.push_back(c);
+}
+
+void Engine::UnregisterLive(Component* c) {
+  auto it = std::find(live_.begin(), live_.end(), c);
+  if (it != live_.end()) {
+    *it = nullptr;
+    liveDirty_ = true;
+  }
+  std::replace(starting_.begin(), starting_.end(), c, static_cast<Component*>(nullptr));
+}
+
+void Engine::SortLive() {
+  std::erase(live_, nullptr);
+  std::stable_sort(live_.begin(), live_.end(), [](const Component* a, const Component* b) {
+    if (a->order_ != b->order_) return a->order_ < b->order_;
+    return a->seq_ < b->seq_;
+  });
+  liveDirty_ = false;
+}
+
+void Engine::StartPass() {
+  std::stable_sort(starting_.begin(), starting_.end(), [](const Component* a, const Component* b) {
+    if (!a || !b) return a != nullptr && b == nullptr;
+    if (a->order_ != b->order_) return a->order_ < b->order_;
+    return a->seq_ < b->seq_;
+  });
+  // Components enabled by a Start start in this same pass.
+  for (size_t i = 0; i < starting_.size(); ++i) {
+    Component* c = starting_[i];
+    if (c && c->live_ && !c->started_) c->RunStart();
+  }
+  starting_.clear();
+}
+
+void Engine::UpdatePass(bool late) {
+  if (liveDirty_) SortLive();
+  const size_t n = live_.size();  // components enabled during the pass wait for their Start
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (!c || !c->started_) continue;
+    if (late) c->RunLateUpdate();
+    else c->RunUpdate();
+  }
+}
+
+void Engine::ScheduleInvoke(Component* c, std::string operation, float seconds) {
+  invokes_.push_back({Ref<Component>(c), std::move(operation), time_.time + seconds});
+}
+
+void Engine::CancelInvokes(const Component* c) {
+  std::erase_if(invokes_, [c](const PendingInvoke& p) { return !p.target || p.target.get() == c; });
+}
+
+void Engine::InvokePass() {
+  if (invokes_.empty()) return;
+  std::vector<PendingInvoke> due;
+  std::erase_if(invokes_, [&](PendingInvoke& p) {
+    if (!p.target) return true;
+    if (p.due > time_.time) return false;
+    due.push_back(std::move(p));
+    return true;
+  });
+  std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due < b.due; });
+  for (auto& p : due)
+    if (Component* c = p.target.get()) CallOperation(*c, p.operation);
+}
+
+void Engine::QueueDestroy(Object* o) {
+  if (std::find(creating_.begin(), creating_.end(), o) != creating_.end()) {
+    // At once: no start, no update, references read as missing. The memory
+    // goes at the end of the frame, since we are inside one of its callbacks.
+    o->DestroyTree();
+    immediate_.push_back(o);
+    return;
+  }
+  destroyObjects_.push_back(Ref<Object>(o));
+}
+
+void Engine::QueueDestroy(Component* c) { destroyComponents_.push_back(Ref<Component>(c)); }
+
+void Engine::FlushDestroyed() {
+  // Loop: OnDestroy may destroy more.
+  while (!destroyObjects_.empty() || !destroyComponents_.empty() || !immediate_.empty()) {
+    auto components = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& ref : components) {
+      Component* c = ref.get();
+      if (!c) continue;
+      c->Teardown();
+      Object* o = c->object();
+      std::erase_if(o->components_, [c](auto& p) { return p.get() == c; });
+    }
+    auto objects = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    std::vector<Object*> doomed = std::move(immediate_);
+    immediate_.clear();
+    for (auto& ref : objects)
+      if (Object* o = ref.get()) {
+        o->DestroyTree();
+        doomed.push_back(o);
+      }
+    for (Object* o : doomed) o->Detach().reset();
+  }
+}
+
+}  // namespace eng

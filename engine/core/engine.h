@@ -1,0 +1,152 @@
+#pragma once
+// The frame loop. Engine::Step(dt) advances exactly one frame:
+//   1. time       scaled and unscaled clocks advance (scaled by timeScale)
+//   2. start      Start for components that became active and enabled
+//   3. input      queued pointer/text/key events are delivered (Phase::Input)
+//   4. update     Update by execution order
+//   5. routines   routines whose wait is over resume; scheduled calls fire
+//   6. animate    tweens and audio advance (Phase::Animate)
+//   7. late       LateUpdate by execution order, then Phase::Late
+//   8. end        deferred destruction, then a requested scene load
+// Nothing in the engine reads the wall clock; the real-time front end
+// measures frames and passes their length in.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/entity.h"
+#include "engine/core/input.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/routine/routine.h"
+
+namespace eng {
+
+class Component;
+class Object;
+
+struct Time {
+  float timeScale = 1;
+  float deltaTime = 0;          // scaled
+  float unscaledDeltaTime = 0;
+  double time = 0;              // scaled clock
+  double unscaledTime = 0;
+  int64_t frameCount = 0;
+};
+
+enum class Phase { Input, Animate, Late, EndOfFrame };
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+
+  // The engine of this process; tests create one per test.
+  static Engine& Get();
+  static Engine* Current();
+
+  void Step(float dt);
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  SceneManager& scenes() { return scenes_; }
+  RoutineScheduler& routines() { return routines_; }
+
+  // Input from the window or a test, delivered in the next frame's input phase.
+  void PushInput(const InputEvent& event) { inputQueue_.push_back(event); }
+  std::vector<InputEvent> TakeInput();
+  // Size of the screen the UI lays out on, in pixels.
+  Vec2 screenSize{1280, 720};
+
+  // Engine subsystems hook into the frame here.
+  void OnPhase(Phase phase, std::function<void()> fn) { phases_[phase].push_back(std::move(fn)); }
+
+  // Per-engine services (tweens, UI input, ...), made on first use and
+  // destroyed with the engine after the scenes.
+  template <class T>
+  T& Service() {
+    auto it = services_.find(typeid(T));
+    if (it == services_.end()) {
+      auto holder = std::make_shared<T>();
+      T& ref = *holder;
+      services_.emplace(typeid(T), holder);
+      serviceOrder_.push_back(holder);
+      return ref;
+    }
+    return *static_cast<T*>(it->second.get());
+  }
+
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  // Lifecycle plumbing used by Component and Object.
+  void RegisterLive(Component* c);
+  void UnregisterLive(Component* c);
+  void QueueDestroy(Object* o);
+  void QueueDestroy(Component* c);
+  void ScheduleInvoke(Component* c, std::string operation, float seconds);
+  void CancelInvokes(const Component* c);
+  // Runs deferred destruction now (end of frame, and before a scene unload).
+  void FlushDestroyed();
+  uint64_t NextComponentSeq() { return nextSeq_++; }
+  // Awake in progress on an object: destroying it then takes effect at once.
+  void BeginCreating(Object* o) { creating_.push_back(o); }
+  void EndCreating(Object*) { creating_.pop_back(); }
+
+ private:
+  void RunPhase(Phase p);
+  void StartPass();
+  void UpdatePass(bool late);
+  void InvokePass();
+  void SortLive();
+
+  Time time_;
+  SceneManager scenes_;
+  RoutineScheduler routines_;
+  std::vector<InputEvent> inputQueue_;
+  std::map<Phase, std::vector<std::function<void()>>> phases_;
+  std::map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::shared_ptr<void>> serviceOrder_;
+
+  std::vector<Component*> live_;      // active and enabled, by execution order
+  std::vector<Component*> starting_;  // awaiting Start
+  bool liveDirty_ = false;
+  std::vector<Ref<Object>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::vector<Object*> immediate_;
+  struct PendingInvoke {
+    Ref<Component> target;
+    std::string operation;
+    double due;
+  };
+  std::vector<PendingInvoke> invokes_;
+  uint64_t nextSeq_ = 1;
+  std::vector<Object*> creating_;
+  bool quitRequested_ = false;
+  Engine* previous_ = nullptr;
+};
+
+// Shorthands for the current engine's state.
+inline Time& GameTime() { return Engine::Get().time(); }
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  for (Scene* s : Engine::Get().scenes().Loaded())
+    for (Object* root : s->Roots())
+      for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  auto all = FindObjectsOfType<T>(includeInactive);
+  return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace eng

@@ -1,0 +1,24 @@
+#pragma once
+// Input events as the window (or a test) delivers them to the engine.
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+enum class Key { None, Enter, Backspace, Delete, Left, Right, Home, End, Escape, Tab };
+
+struct InputEvent {
+  enum class Type { PointerDown, PointerUp, PointerMove, Text, KeyDown } type = Type::PointerDown;
+  Vec2 position;     // pointer events, in screen pixels, origin top-left
+  std::string text;  // Text: UTF-8 typed text
+  Key key = Key::None;
+
+  static InputEvent Down(Vec2 p) { return {Type::PointerDown, p, {}, Key::None}; }
+  static InputEvent Up(Vec2 p) { return {Type::PointerUp, p, {}, Key::None}; }
+  static InputEvent Move(Vec2 p) { return {Type::PointerMove, p, {}, Key::None}; }
+  static InputEvent Typed(std::string t) { return {Type::Text, {}, std::move(t), Key::None}; }
+  static InputEvent Pressed(Key k) { return {Type::KeyDown, {}, {}, k}; }
+};
+
+}  // namespace eng

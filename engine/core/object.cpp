@@ -1,0 +1,228 @@
+#include "engine/core/object.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/core/scene.h"
+
+namespace eng {
+
+Object::Object(std::string n) : name(std::move(n)) {}
+
+Object::~Object() {
+  // Children and components go with their object; by now their callbacks ran.
+  components_.clear();
+  children_.clear();
+}
+
+void Object::SetActive(bool active) {
+  if (active == activeSelf_) return;
+  activeSelf_ = active;
+  const bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene_ && scene_->IsLoaded());
+  RefreshActive(parentActive);
+}
+
+void Object::RefreshActive(bool parentActive) {
+  const bool now = activeSelf_ && parentActive && !destroyPending_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  // Indices, not iterators: callbacks may add components or children.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (activeInHierarchy_ != now) return;  // a callback switched us back
+    if (now) components_[i]->Activate();
+    else components_[i]->Deactivate();
+  }
+  for (size_t i = 0; i < children_.size(); ++i) {
+    if (activeInHierarchy_ != now) return;
+    children_[i]->RefreshActive(now);
+  }
+}
+
+std::vector<Object*> Object::Children() const {
+  std::vector<Object*> out;
+  out.reserve(children_.size());
+  for (auto& c : children_) out.push_back(c.get());
+  return out;
+}
+
+int Object::SiblingIndex() const {
+  if (parent_) {
+    for (size_t i = 0; i < parent_->children_.size(); ++i)
+      if (parent_->children_[i].get() == this) return static_cast<int>(i);
+  } else if (scene_) {
+    auto roots = scene_->Roots();
+    for (size_t i = 0; i < roots.size(); ++i)
+      if (roots[i] == this) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+Object* Object::CreateChild(std::string childName, int index) {
+  auto child = std::make_unique<Object>(std::move(childName));
+  Object* raw = child.get();
+  Adopt(std::move(child), index);
+  return raw;
+}
+
+void Object::SetScene(Scene* scene) {
+  scene_ = scene;
+  for (auto& c : children_) c->SetScene(scene);
+}
+
+void Object::Adopt(std::unique_ptr<Object> child, int index) {
+  Object* raw = child.get();
+  raw->parent_ = this;
+  raw->SetScene(scene_);
+  if (index < 0 || index > static_cast<int>(children_.size())) index = static_cast<int>(children_.size());
+  children_.insert(children_.begin() + index, std::move(child));
+  raw->RefreshActive(activeInHierarchy_);
+}
+
+std::unique_ptr<Object> Object::Detach() {
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
+    std::unique_ptr<Object> self = std::move(*it);
+    siblings.erase(it);
+    parent_ = nullptr;
+    return self;
+  }
+  if (scene_) return scene_->Detach(this);
+  return nullptr;
+}
+
+void Object::SetParent(Object* newParent, int index) {
+  if (newParent == parent_ && index < 0) return;
+  for (Object* p = newParent; p; p = p->parent_)
+    if (p == this) {
+      Log::Error("Cannot parent an object under its own descendant", this);
+      return;
+    }
+  Scene* targetScene = newParent ? newParent->scene_ : scene_;
+  std::unique_ptr<Object> self = Detach();
+  if (!self) return;
+  if (newParent) {
+    newParent->Adopt(std::move(self), index);
+  } else if (targetScene) {
+    targetScene->Adopt(std::move(self), index);
+  }
+}
+
+Object* Object::Find(const std::string& path) const {
+  const Object* current = this;
+  std::stringstream ss(path);
+  std::string part;
+  while (std::getline(ss, part, '/')) {
+    if (part.empty()) continue;
+    const Object* next = nullptr;
+    for (auto& c : current->children_)
+      if (c->name == part && !c->destroyPending_) {
+        next = c.get();
+        break;
+      }
+    if (!next) return nullptr;
+    current = next;
+  }
+  return const_cast<Object*>(current);
+}
+
+std::string Object::Path() const { return parent_ ? parent_->Path() + "/" + name : name; }
+
+void Object::Walk(const std::function<void(Object&)>& visit) {
+  visit(*this);
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->Walk(visit);
+}
+
+Component* Object::AttachComponent(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->object_ = this;
+  c->type_ = Registry::Get().Find(std::type_index(typeid(*c)));
+  c->order_ = c->type_ ? c->type_->Order() : 0;
+  if (Engine* e = Engine::Current()) c->seq_ = e->NextComponentSeq();
+  components_.push_back(std::move(component));
+  if (activeInHierarchy_) c->Activate();
+  return c;
+}
+
+Component* Object::AddComponent(const TypeInfo& type) {
+  if (!type.create) {
+    Log::Error("Cannot add component of abstract type " + type.name, this);
+    return nullptr;
+  }
+  return AttachComponent(type.create());
+}
+
+void Object::DestroyTree() {
+  destroyPending_ = true;
+  RefreshActive(false);  // disables what was live
+  for (auto& c : components_) c->Teardown();
+  for (auto& child : children_) child->DestroyTree();
+  Kill();
+}
+
+// ---------------------------------------------------------------------------
+
+std::unique_ptr<Object> Object::CloneTree(const Object& src, RefRemap& remap, std::vector<Component*>& made) {
+  auto copy = std::make_unique<Object>(src.name);
+  copy->tag = src.tag;
+  copy->transform = src.transform;
+  copy->activeSelf_ = src.activeSelf_;
+  remap.map[&src] = copy.get();
+  for (auto& c : src.components_) {
+    if (c->destroyPending_) continue;
+    const TypeInfo* type = c->Type();
+    if (!type || !type->clone) {
+      Log::Error("A component of this object cannot be copied and is left out of the clone", &src);
+      continue;
+    }
+    std::unique_ptr<Component> cc = type->clone(*c);
+    cc->object_ = copy.get();
+    cc->type_ = type;
+    cc->order_ = c->order_;
+    if (Engine* e = Engine::Current()) cc->seq_ = e->NextComponentSeq();
+    remap.map[c.get()] = cc.get();
+    made.push_back(cc.get());
+    copy->components_.push_back(std::move(cc));
+  }
+  for (auto& child : src.children_) {
+    if (child->destroyPending_) continue;
+    auto cc = CloneTree(*child, remap, made);
+    cc->parent_ = copy.get();
+    copy->children_.push_back(std::move(cc));
+  }
+  return copy;
+}
+
+Object* Instantiate(const Object& original, Object* parent) {
+  RefRemap remap;
+  std::vector<Component*> made;
+  std::unique_ptr<Object> copy = Object::CloneTree(original, remap, made);
+  for (Component* c : made)
+    for (const FieldInfo* f : c->Type()->AllFields())
+      if (f->remap) f->remap(*c, remap);
+  Object* raw = copy.get();
+  if (parent) {
+    parent->Adopt(std::move(copy), -1);
+  } else if (Scene* scene = original.GetScene()) {
+    scene->Adopt(std::move(copy), -1);
+  } else {
+    Log::Error("Cannot clone an object that is in no scene", &original);
+    return nullptr;
+  }
+  return raw;
+}
+
+void Destroy(Object* object) {
+  if (!object || object->destroyPending_) return;
+  if (Engine* e = Engine::Current()) e->QueueDestroy(object);
+}
+
+void Destroy(Component* component) {
+  if (!component || component->destroyPending_) return;
+  if (Engine* e = Engine::Current()) e->QueueDestroy(component);
+}
+
+}  // namespace eng

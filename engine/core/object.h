@@ -1,0 +1,153 @@
+#pragma once
+// Scene objects: a named, tagged node with an active flag, a transform,
+// ordered children and components. Objects are owned by their parent (or by
+// their scene, for roots); components are owned by their object.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/entity.h"
+#include "engine/core/math.h"
+
+namespace eng {
+
+class Component;
+class Scene;
+struct TypeInfo;
+struct RefRemap;
+
+struct Transform {
+  Vec3 localPosition;
+  Vec3 localEulerAngles;
+  Vec3 localScale{1, 1, 1};
+};
+
+class Object : public Entity {
+ public:
+  explicit Object(std::string name = "Object");
+  ~Object() override;
+  Object(const Object&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+  Transform transform;
+
+  // Activation. ActiveSelf is the object's own flag; ActiveInHierarchy also
+  // needs every ancestor active and the object to sit in a loaded scene.
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  // Hierarchy.
+  Object* Parent() const { return parent_; }
+  Scene* GetScene() const { return scene_; }
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Object* Child(int index) const { return children_[index].get(); }
+  std::vector<Object*> Children() const;
+  int SiblingIndex() const;
+  // Creates a new child at the end (or at `index`).
+  Object* CreateChild(std::string childName, int index = -1);
+  // Moves this object under a new parent (null: to the scene roots).
+  void SetParent(Object* newParent, int index = -1);
+  // Finds a descendant by a relative path "A/B/C" of names; null when missing.
+  Object* Find(const std::string& path) const;
+  // "Root/Child/Grandchild": the path a scene file uses to name this object.
+  std::string Path() const;
+  // Depth-first walk of this object and its descendants, inactive included.
+  void Walk(const std::function<void(Object&)>& visit);
+  bool IsDestroyed() const { return destroyPending_; }
+
+  // Components.
+  template <class T>
+  T* AddComponent() {
+    return static_cast<T*>(AttachComponent(std::make_unique<T>()));
+  }
+  Component* AddComponent(const TypeInfo& type);
+  Component* AttachComponent(std::unique_ptr<Component> component);
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = Usable<T>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = Usable<T>(c.get())) out.push_back(t);
+    return out;
+  }
+  // This object and its descendants, depth first, in hierarchy order.
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = true) {
+    std::vector<T*> out;
+    Walk([&](Object& o) {
+      if (!includeInactive && !o.ActiveInHierarchy()) return;
+      for (auto& c : o.components_)
+        if (auto* t = Usable<T>(c.get())) out.push_back(t);
+    });
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = true) {
+    auto all = GetComponentsInChildren<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Object* o = this; o; o = o->parent_)
+      if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+
+ private:
+  friend class Scene;
+  friend class Engine;
+  friend class Component;
+  friend Object* Instantiate(const Object&, Object*);
+  friend void Destroy(Object*);
+
+  template <class T>
+  static T* Usable(Component* c);
+  void RefreshActive(bool parentActive);
+  void SetScene(Scene* scene);
+  std::unique_ptr<Object> Detach();
+  void Adopt(std::unique_ptr<Object> child, int index);
+  void DestroyTree();  // end-of-frame teardown: disable, destroy callbacks
+  static std::unique_ptr<Object> CloneTree(const Object& src, RefRemap& remap, std::vector<Component*>& made);
+
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroyPending_ = false;
+  Object* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  std::vector<std::unique_ptr<Object>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Clones an object and its subtree under `parent` (null: beside the original
+// at the scene root). References inside the clone to objects and components
+// of the cloned subtree are pointed at their copies.
+Object* Instantiate(const Object& original, Object* parent);
+
+// Destruction is deferred to the end of the frame; references read as missing
+// from then on. Destroying an object while one of its own components is being
+// created takes effect at once: it gets no start and no update.
+void Destroy(Object* object);
+void Destroy(Component* component);
+
+}  // namespace eng
+
+#include "engine/core/component.h"
+
+namespace eng {
+template <class T>
+T* Object::Usable(Component* c) {
+  if (!c || c->destroyPending_) return nullptr;
+  return dynamic_cast<T*>(c);
+}
+}  // namespace eng

@@ -1,0 +1,181 @@
+#pragma once
+// The reflection registry: one entry per component type with its factory,
+// its designer fields (name, type, default) and its public operations with
+// no or one argument. Scene files, button bindings and timeline signals all
+// go through it.
+//
+//   QS_COMPONENT(ColourSwap, "ColourSwap") {
+//     t.Order(10)
+//      .Field("speed", &ColourSwap::speed, "Settings")
+//      .Field("target", &ColourSwap::target)
+//      .Op("Swap", &ColourSwap::Swap);
+//   }
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/codec.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+
+namespace eng {
+
+using json = nlohmann::json;
+
+struct FieldInfo {
+  std::string name;
+  std::string typeName;
+  std::string heading;
+  std::function<void(Component&, const json&, LoadContext&)> read;
+  std::function<json(const Component&)> write;
+  std::function<void(Component&, const RefRemap&)> remap;
+};
+
+struct OperationInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  std::function<void(Component&, const Arg&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::optional<std::type_index> baseType;
+  int executionOrder = 0;
+  bool hasOrder = false;  // false: inherit the base's order
+  std::function<std::unique_ptr<Component>()> create;                    // null for abstract types
+  std::function<std::unique_ptr<Component>(const Component&)> clone;     // null when not copyable
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+
+  const TypeInfo* Base() const;
+  bool IsA(const TypeInfo& other) const;
+  int Order() const;
+  // Lookups search this type, then its bases.
+  const FieldInfo* FindField(const std::string& field) const;
+  const OperationInfo* FindOperation(const std::string& op) const;
+  // Every field of the type and its bases, bases first.
+  std::vector<const FieldInfo*> AllFields() const;
+  // The designer defaults: each field as a fresh instance holds it.
+  json Defaults() const;
+};
+
+class Registry {
+ public:
+  static Registry& Get();
+  const TypeInfo* Find(const std::string& name) const;
+  const TypeInfo* Find(std::type_index type) const;
+  std::vector<const TypeInfo*> All() const;
+  TypeInfo& Add(TypeInfo info);
+
+ private:
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::unordered_map<std::string, TypeInfo*> byName_;
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+};
+
+// The component of a registered type (or derived from it) on an object.
+Component* FindComponent(const Object& object, const TypeInfo& type);
+// Calls an operation by name; false (and a warning) when it does not exist
+// or the argument is of the wrong kind.
+bool CallOperation(Component& component, const std::string& operation, const Arg& arg = {});
+
+namespace detail {
+template <class A>
+constexpr ArgKind KindOf() {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
+  else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
+  else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
+  else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
+  else if constexpr (std::is_same_v<D, Object*> || std::is_same_v<D, Ref<Object>>) return ArgKind::Object;
+  else static_assert(sizeof(A) == 0, "operation arguments are bool, int, float, text or an object");
+}
+template <class A>
+std::remove_cvref_t<A> FromArg(const Arg& arg) {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, Object*>) return std::get<Ref<Object>>(arg).get();
+  else return std::get<D>(arg);
+}
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    info_.baseType = std::type_index(typeid(B));
+    return *this;
+  }
+  TypeBuilder& Order(int order) {
+    info_.executionOrder = order;
+    info_.hasOrder = true;
+    return *this;
+  }
+  template <class M, class C>
+  TypeBuilder& Field(const char* name, M C::*member, const char* heading = "") {
+    static_assert(std::is_base_of_v<C, T>);
+    FieldInfo f;
+    f.name = name;
+    f.typeName = Codec<M>::Name();
+    f.heading = heading;
+    f.read = [member](Component& c, const json& j, LoadContext& ctx) {
+      Codec<M>::Read(j, ctx, static_cast<T&>(c).*member);
+    };
+    f.write = [member](const Component& c) { return Codec<M>::Write(static_cast<const T&>(c).*member); };
+    f.remap = [member](Component& c, const RefRemap& map) { Codec<M>::Remap(static_cast<T&>(c).*member, map); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  template <class R, class C>
+  TypeBuilder& Op(const char* name, R (C::*fn)()) {
+    info_.operations.push_back({name, ArgKind::None, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+  template <class R, class C, class A>
+  TypeBuilder& Op(const char* name, R (C::*fn)(A)) {
+    info_.operations.push_back({name, detail::KindOf<A>(), [fn](Component& c, const Arg& a) {
+                                  (static_cast<T&>(c).*fn)(detail::FromArg<A>(a));
+                                }});
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+template <class T>
+bool RegisterComponent(const char* name, void (*describe)(TypeBuilder<T>&)) {
+  TypeInfo info;
+  info.name = name;
+  info.type = typeid(T);
+  if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
+  if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>)
+    info.clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+  TypeInfo& added = Registry::Get().Add(std::move(info));
+  TypeBuilder<T> builder(added);
+  describe(builder);
+  return true;
+}
+
+}  // namespace eng
+
+#define QS_CAT_(a, b) a##b
+#define QS_CAT(a, b) QS_CAT_(a, b)
+#define QS_COMPONENT_IMPL(T, NAME, ID)                                                \
+  static void QS_CAT(qs_describe_, ID)(::eng::TypeBuilder<T> & t);                    \
+  [[maybe_unused]] static const bool QS_CAT(qs_registered_, ID) =                     \
+      ::eng::RegisterComponent<T>(NAME, &QS_CAT(qs_describe_, ID));                   \
+  static void QS_CAT(qs_describe_, ID)([[maybe_unused]] ::eng::TypeBuilder<T> & t)
+// Registers component type T under NAME; the block that follows describes it.
+#define QS_COMPONENT(T, NAME) QS_COMPONENT_IMPL(T, NAME, __COUNTER__)

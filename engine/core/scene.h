@@ -1,0 +1,81 @@
+#pragma once
+// Scenes: trees of objects loaded by name from JSON files, one active scene
+// at a time. A requested load happens at the end of the frame; the scene
+// being left is unloaded only once the new one has been read successfully.
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Object;
+
+// A scene file that cannot be read: names the file and the place in it.
+class SceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Scene {
+ public:
+  explicit Scene(std::string name);
+  ~Scene();
+  Scene(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  bool IsLoaded() const { return loaded_; }
+  std::vector<Object*> Roots() const;
+  Object* CreateRoot(std::string name, int index = -1);
+  // An object by its path from a root, "Root/Child"; null when missing.
+  Object* Find(const std::string& path) const;
+
+ private:
+  friend class Object;
+  friend class SceneManager;
+  friend Object* Instantiate(const Object&, Object*);
+  void Adopt(std::unique_ptr<Object> root, int index);
+  std::unique_ptr<Object> Detach(Object* root);
+  void SetLoaded(bool loaded);
+  void Unload();
+
+  std::string name_;
+  bool loaded_ = false;
+  std::vector<std::unique_ptr<Object>> roots_;
+};
+
+class SceneManager {
+ public:
+  SceneManager();
+  ~SceneManager();
+
+  // Folder holding "<name>.json" scene files.
+  void SetSceneFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+  const std::filesystem::path& SceneFolder() const { return folder_; }
+
+  // Requests a load at the end of the frame.
+  void LoadScene(const std::string& name) { pending_ = name; }
+  // Loads at once, replacing the loaded scenes; throws SceneError.
+  Scene& LoadSceneNow(const std::string& name);
+  // Builds a scene from JSON text (`file` names it in errors); throws SceneError.
+  Scene& LoadSceneFromText(const std::string& name, const std::string& json, const std::string& file);
+  // An empty loaded scene, for code and tests that build scenes by hand.
+  Scene& CreateScene(const std::string& name);
+  void UnloadAll();
+
+  Scene* Active() const { return scenes_.empty() ? nullptr : scenes_.front().get(); }
+  std::string ActiveSceneName() const { return Active() ? Active()->name() : std::string(); }
+  std::vector<Scene*> Loaded() const;
+  // Runs a requested load; failures are logged and the current scene stays.
+  void ProcessPending();
+  bool HasPending() const { return !pending_.empty(); }
+
+ private:
+  Scene& Install(std::unique_ptr<Scene> scene);
+  std::filesystem::path folder_;
+  std::string pending_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+};
+
+}  // namespace eng

@@ -1,0 +1,261 @@
+// Reads scene files: {"objects": [ {object}, ... ]} where an object is
+//   {"name": "Panel", "active": true, "tag": "...", "position": [x, y, z],
+//    "rotation": [x, y, z], "scale": [x, y, z],
+//    "components": [ {"type": "Image", "enabled": true, "<field>": value, ...} ],
+//    "children": [ {object}, ... ]}
+// Objects and components are all made first, then fields are read, so a
+// reference may name any object of the file.
+#include <set>
+
+#include "engine/core/codec.h"
+#include "engine/core/object.h"
+#include "engine/core/reflection.h"
+#include "engine/core/scene.h"
+
+namespace eng {
+
+std::string JsonTypeName(const json& j) {
+  if (j.is_number_integer()) return "an integer";
+  if (j.is_number()) return "a number";
+  if (j.is_string()) return "a text";
+  if (j.is_boolean()) return "a bool";
+  if (j.is_null()) return "null";
+  if (j.is_array()) return "an array";
+  return "an object";
+}
+
+void LoadContext::Fail(const std::string& what) const {
+  throw SceneError(file_ + ": " + Place() + ": " + what);
+}
+
+std::string LoadContext::Place() const {
+  std::string out;
+  for (auto& p : place_) out += p;
+  return out.empty() ? "top level" : out;
+}
+
+Object* LoadContext::ResolveObject(const json& value) {
+  if (value.is_null()) return nullptr;
+  if (!value.is_string()) Fail("expected an object path, found " + JsonTypeName(value));
+  const std::string path = value.get<std::string>();
+  Object* o = scene_ ? scene_->Find(path) : nullptr;
+  if (!o) Fail("no object at path '" + path + "'");
+  return o;
+}
+
+Component* LoadContext::ResolveComponent(const json& value, const std::type_info& type, const char* typeName) {
+  Object* o = ResolveObject(value);
+  if (!o) return nullptr;
+  for (auto& c : o->Components())
+    if (std::type_index(typeid(*c)) == std::type_index(type)) return c.get();
+  // Derived types count too.
+  const TypeInfo* wanted = Registry::Get().Find(std::type_index(type));
+  if (wanted)
+    if (Component* c = FindComponent(*o, *wanted)) return c;
+  Fail("object '" + value.get<std::string>() + "' has no " + (wanted ? wanted->name : std::string(typeName)));
+}
+
+void ReadFloats(const json& j, LoadContext& ctx, float* out, int n, const char* what) {
+  if (!j.is_array() || static_cast<int>(j.size()) != n) ctx.Fail(std::string("expected ") + what);
+  for (int i = 0; i < n; ++i) {
+    if (!j[i].is_number()) ctx.Fail(std::string("expected ") + what + ", found " + JsonTypeName(j[i]));
+    out[i] = j[i].get<float>();
+  }
+}
+
+std::string PathOf(const Object* object) { return object ? object->Path() : std::string(); }
+std::string PathOfComponent(const Component* c) { return c && c->object() ? c->object()->Path() : std::string(); }
+
+namespace {
+
+Arg ReadArg(const json& j, ArgKind kind, LoadContext& ctx) {
+  switch (kind) {
+    case ArgKind::None:
+      if (!j.is_null()) ctx.Fail("the operation takes no argument");
+      return {};
+    case ArgKind::Bool:
+      if (!j.is_boolean()) ctx.Fail("expected a bool argument, found " + JsonTypeName(j));
+      return j.get<bool>();
+    case ArgKind::Int:
+      if (!j.is_number_integer()) ctx.Fail("expected an int argument, found " + JsonTypeName(j));
+      return j.get<int>();
+    case ArgKind::Float:
+      if (!j.is_number()) ctx.Fail("expected a float argument, found " + JsonTypeName(j));
+      return j.get<float>();
+    case ArgKind::String:
+      if (!j.is_string()) ctx.Fail("expected a text argument, found " + JsonTypeName(j));
+      return j.get<std::string>();
+    case ArgKind::Object: return Ref<Object>(ctx.ResolveObject(j));
+  }
+  return {};
+}
+
+const std::set<std::string> kCallKeys = {"target", "type", "op", "arg", "dynamic"};
+
+}  // namespace
+
+void ReadPersistentCalls(const json& j, LoadContext& ctx, std::vector<PersistentCall>& out, ArgKind eventValue) {
+  if (!j.is_array()) ctx.Fail("expected an array of calls, found " + JsonTypeName(j));
+  std::vector<PersistentCall> calls;
+  for (size_t i = 0; i < j.size(); ++i) {
+    ctx.Push("[" + std::to_string(i) + "]");
+    const json& c = j[i];
+    if (!c.is_object()) ctx.Fail("expected a call {\"target\", \"type\", \"op\"}");
+    for (auto& [key, _] : c.items())
+      if (!kCallKeys.count(key)) ctx.Fail("unknown key '" + key + "' in a call");
+    if (!c.contains("target") || !c.contains("type") || !c.contains("op") || !c["type"].is_string() ||
+        !c["op"].is_string())
+      ctx.Fail("a call needs \"target\", \"type\" and \"op\"");
+    PersistentCall call;
+    call.typeName = c["type"].get<std::string>();
+    call.operation = c["op"].get<std::string>();
+    const TypeInfo* type = Registry::Get().Find(call.typeName);
+    if (!type) ctx.Fail("unknown component type '" + call.typeName + "'");
+    const OperationInfo* op = type->FindOperation(call.operation);
+    if (!op) ctx.Fail("unknown operation '" + call.operation + "' of " + call.typeName);
+    Object* target = ctx.ResolveObject(c["target"]);
+    if (!target) ctx.Fail("a call needs a target object");
+    if (!FindComponent(*target, *type))
+      ctx.Fail("object '" + c["target"].get<std::string>() + "' has no " + call.typeName);
+    call.target = Ref<Object>(target);
+    call.dynamic = c.value("dynamic", false);
+    if (call.dynamic) {
+      if (op->arg != eventValue)
+        ctx.Fail(call.operation + " takes " + ArgKindName(op->arg) + " but the event passes " +
+                 ArgKindName(eventValue));
+    } else {
+      call.arg = ReadArg(c.contains("arg") ? c["arg"] : json(), op->arg, ctx);
+    }
+    calls.push_back(std::move(call));
+    ctx.Pop();
+  }
+  out = std::move(calls);
+}
+
+json WritePersistentCalls(const std::vector<PersistentCall>& calls) {
+  json j = json::array();
+  for (auto& c : calls) {
+    json e = {{"target", PathOf(c.target.get())}, {"type", c.typeName}, {"op", c.operation}};
+    if (c.dynamic) e["dynamic"] = true;
+    j.push_back(e);
+  }
+  return j;
+}
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+const std::set<std::string> kObjectKeys = {"name", "active", "tag", "position", "rotation", "scale",
+                                           "components", "children"};
+
+struct PendingFields {
+  Component* component;
+  const json* spec;
+  std::string place;
+};
+
+class SceneBuilder {
+ public:
+  SceneBuilder(Scene& scene, LoadContext& ctx) : scene_(scene), ctx_(ctx) {}
+
+  void Objects(const json& list, Object* parent, int depth) {
+    if (!list.is_array()) ctx_.Fail("expected an array of objects, found " + JsonTypeName(list));
+    if (depth > kMaxDepth) ctx_.Fail("objects nested deeper than " + std::to_string(kMaxDepth));
+    for (size_t i = 0; i < list.size(); ++i) {
+      ctx_.Push((depth == 0 ? "objects[" : ".children[") + std::to_string(i) + "]");
+      OneObject(list[i], parent, depth);
+      ctx_.Pop();
+    }
+  }
+
+  void Fields() {
+    for (auto& p : pending_) {
+      ctx_.Push(p.place);
+      const TypeInfo* type = p.component->Type();
+      for (auto& [key, value] : p.spec->items()) {
+        if (key == "type" || key == "enabled") continue;
+        const FieldInfo* f = type->FindField(key);
+        if (!f) ctx_.Fail("unknown field '" + key + "' of " + type->name);
+        ctx_.Push("." + key);
+        f->read(*p.component, value, ctx_);
+        ctx_.Pop();
+      }
+      ctx_.Pop();
+    }
+  }
+
+ private:
+  void OneObject(const json& spec, Object* parent, int depth) {
+    if (!spec.is_object()) ctx_.Fail("expected an object, found " + JsonTypeName(spec));
+    for (auto& [key, _] : spec.items())
+      if (!kObjectKeys.count(key)) ctx_.Fail("unknown key '" + key + "'");
+    if (!spec.contains("name") || !spec["name"].is_string()) ctx_.Fail("an object needs a \"name\" text");
+    std::string name = spec["name"].get<std::string>();
+    if (name.empty() || name.find('/') != std::string::npos) ctx_.Fail("object names are not empty and hold no '/'");
+    ctx_.Push(" \"" + name + "\"");
+    Object* o = parent ? parent->CreateChild(name) : scene_.CreateRoot(name);
+    if (spec.contains("active")) {
+      bool active = true;
+      ctx_.Push(".active");
+      Codec<bool>::Read(spec["active"], ctx_, active);
+      ctx_.Pop();
+      o->SetActive(active);
+    }
+    if (spec.contains("tag")) Codec<std::string>::Read(spec["tag"], ctx_, o->tag);
+    if (spec.contains("position")) Codec<Vec3>::Read(spec["position"], ctx_, o->transform.localPosition);
+    if (spec.contains("rotation")) Codec<Vec3>::Read(spec["rotation"], ctx_, o->transform.localEulerAngles);
+    if (spec.contains("scale")) Codec<Vec3>::Read(spec["scale"], ctx_, o->transform.localScale);
+    if (spec.contains("components")) Components(spec["components"], o);
+    if (spec.contains("children")) Objects(spec["children"], o, depth + 1);
+    ctx_.Pop();
+  }
+
+  void Components(const json& list, Object* o) {
+    if (!list.is_array()) ctx_.Fail("expected an array of components, found " + JsonTypeName(list));
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string step = ".components[" + std::to_string(i) + "]";
+      ctx_.Push(step);
+      const json& c = list[i];
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        ctx_.Fail("a component needs a \"type\" text");
+      const std::string typeName = c["type"].get<std::string>();
+      const TypeInfo* type = Registry::Get().Find(typeName);
+      if (!type) ctx_.Fail("unknown component type '" + typeName + "'");
+      if (!type->create) ctx_.Fail("component type '" + typeName + "' cannot be created");
+      Component* comp = o->AddComponent(*type);
+      if (c.contains("enabled")) {
+        bool enabled = true;
+        Codec<bool>::Read(c["enabled"], ctx_, enabled);
+        comp->SetEnabled(enabled);
+      }
+      pending_.push_back({comp, &c, ctx_.Place() + " (" + typeName + ")"});
+      ctx_.Pop();
+    }
+  }
+
+  Scene& scene_;
+  LoadContext& ctx_;
+  std::vector<PendingFields> pending_;
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> BuildScene(const std::string& name, const std::string& text, const std::string& file) {
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw SceneError(file + ": not valid JSON: " + e.what());
+  }
+  auto scene = std::make_unique<Scene>(name);
+  LoadContext ctx(file, scene.get());
+  if (!doc.is_object()) ctx.Fail("a scene file holds one JSON object");
+  for (auto& [key, _] : doc.items())
+    if (key != "objects") ctx.Fail("unknown key '" + key + "'");
+  SceneBuilder builder(*scene, ctx);
+  if (doc.contains("objects")) builder.Objects(doc["objects"], nullptr, 0);
+  builder.Fields();
+  return scene;
+}
+
+}  // namespace eng
