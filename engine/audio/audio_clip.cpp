@@ -1,0 +1,100 @@
+#include "engine/audio/audio_clip.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+// Upper bound on what one clip may hold in memory (1 GiB of floats), so a
+// damaged header or a runaway stream cannot exhaust memory.
+constexpr size_t kMaxSamples = size_t{1} << 28;
+constexpr int kMaxChannels = 64;
+constexpr sf_count_t kChunkFrames = 8192;
+
+void WarnNotLoaded(const std::filesystem::path& file, const std::string& reason) {
+  Log::Warning("[Audio] Clip audio non caricata: \"" + file.string() + "\" (" + reason + ").");
+}
+
+struct SndFileCloser {
+  void operator()(SNDFILE* f) const { sf_close(f); }
+};
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> samples)
+    : name_(std::move(name)),
+      channels_(channels),
+      frequency_(frequency),
+      frames_(static_cast<int>(samples.size() / channels)),
+      samples_(std::move(samples)) {}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
+  SF_INFO info{};
+  std::unique_ptr<SNDFILE, SndFileCloser> sf(sf_open(file.c_str(), SFM_READ, &info));
+  if (!sf) {
+    WarnNotLoaded(file, sf_strerror(nullptr));
+    return nullptr;
+  }
+  if (info.channels < 1 || info.channels > kMaxChannels || info.samplerate < 1) {
+    WarnNotLoaded(file, "formato non gestito: " + std::to_string(info.channels) + " canali, " +
+                            std::to_string(info.samplerate) + " Hz");
+    return nullptr;
+  }
+
+  // Read in chunks rather than trusting the frame count in the header: a
+  // truncated file then yields what it really holds.
+  const size_t channels = static_cast<size_t>(info.channels);
+  const size_t limit = std::min(kMaxSamples, static_cast<size_t>(INT_MAX) * channels);
+  std::vector<float> samples;
+  if (info.frames > 0) samples.reserve(std::min(static_cast<size_t>(info.frames) * channels, limit));
+  std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * channels);
+  for (;;) {
+    const sf_count_t got = sf_readf_float(sf.get(), chunk.data(), kChunkFrames);
+    if (got <= 0) break;
+    const size_t count = static_cast<size_t>(got) * channels;
+    if (samples.size() + count > limit) {
+      WarnNotLoaded(file, "troppo lunga");
+      return nullptr;
+    }
+    samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(count));
+  }
+  if (sf_error(sf.get()) != SF_ERR_NO_ERROR) {
+    WarnNotLoaded(file, sf_strerror(sf.get()));
+    return nullptr;
+  }
+  return std::shared_ptr<AudioClip>(
+      new AudioClip(file.stem().string(), info.channels, info.samplerate, std::move(samples)));
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels, int frequency,
+                                                  std::vector<float> interleaved) {
+  const bool valid = channels >= 1 && channels <= kMaxChannels && frequency >= 1 &&
+                     interleaved.size() % static_cast<size_t>(channels) == 0 &&
+                     interleaved.size() / static_cast<size_t>(channels) <= static_cast<size_t>(INT_MAX);
+  if (!valid) {
+    Log::Warning("[Audio] Formato non valido per la clip audio \"" + name + "\": " + std::to_string(channels) +
+                 " canali, " + std::to_string(frequency) + " Hz, " + std::to_string(interleaved.size()) +
+                 " campioni.");
+    return nullptr;
+  }
+  return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), channels, frequency, std::move(interleaved)));
+}
+
+bool AudioClip::GetData(float* out, int frames, int offsetFrames) const {
+  if (frames < 0 || offsetFrames < 0 || (!out && frames > 0)) return false;
+  const size_t ch = static_cast<size_t>(channels_);
+  const int available = offsetFrames < frames_ ? std::min(frames, frames_ - offsetFrames) : 0;
+  if (available > 0)
+    std::memcpy(out, samples_.data() + static_cast<size_t>(offsetFrames) * ch,
+                static_cast<size_t>(available) * ch * sizeof(float));
+  std::fill(out + static_cast<size_t>(available) * ch, out + static_cast<size_t>(frames) * ch, 0.0f);
+  return true;
+}
+
+}  // namespace eng

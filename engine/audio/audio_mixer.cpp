@@ -1,0 +1,425 @@
+#include "engine/audio/audio_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+constexpr int kMinSampleRate = 8000;
+constexpr int kMaxSampleRate = 384000;
+
+float DbToGain(float dB) { return dB <= AudioMixer::kSilentDb ? 0.0f : std::pow(10.0f, dB / 20.0f); }
+
+uint32_t SlotOf(VoiceId id) { return static_cast<uint32_t>(id & 0xffffffffu); }
+uint32_t GenerationOf(VoiceId id) { return static_cast<uint32_t>(id >> 32); }
+
+}  // namespace
+
+struct AudioMixer::Voice {
+  uint32_t generation = 1;
+  bool alive = false;
+  std::shared_ptr<const AudioClip> clip;
+  float volume = 1.0f;
+  bool loop = false;
+  bool playing = false;
+  int group = 0;
+  // Position in the clip: `frame` whole frames plus phase / SampleRate() of a
+  // frame. Integer steps keep playback exact: a clip of F frames at rate f
+  // lasts exactly F × SampleRate() / f output frames.
+  int64_t frame = 0;
+  int64_t phase = 0;
+  std::vector<std::pair<FilterId, AudioFilter>> filters;
+
+  void Rewind() {
+    frame = 0;
+    phase = 0;
+  }
+};
+
+struct AudioMixer::GroupState {
+  std::string name;
+  int parent;  // -1 for the root
+  std::string parameter;
+  float dB = 0.0f;
+  float gain = 1.0f;
+};
+
+AudioMixer::AudioMixer(int sampleRate) : sampleRate_(kDefaultSampleRate) {
+  block_.resize(static_cast<size_t>(kMaxBlockFrames) * kChannels);
+  AddDefaultGroups();
+  if (sampleRate != kDefaultSampleRate) SetSampleRate(sampleRate);
+}
+
+AudioMixer::~AudioMixer() = default;
+
+// ---------------------------------------------------------------- format
+
+bool AudioMixer::SetSampleRate(int sampleRate) {
+  if (sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate) {
+    Log::Warning("[Audio] Frequenza di campionamento rifiutata: " + std::to_string(sampleRate) + " Hz (ammessa da " +
+                 std::to_string(kMinSampleRate) + " a " + std::to_string(kMaxSampleRate) + " Hz).");
+    return false;
+  }
+  std::lock_guard lock(mutex_);
+  const int old = SampleRate();
+  if (old == sampleRate) return true;
+  for (Voice& v : voices_) v.phase = v.phase * sampleRate / old;
+  timeAtRateChange_ += static_cast<double>(framesRendered_) / old;
+  framesRendered_ = 0;
+  sampleRate_.store(sampleRate, std::memory_order_relaxed);
+  return true;
+}
+
+void AudioMixer::Reset() {
+  std::lock_guard lock(mutex_);
+  freeSlots_.clear();
+  for (uint32_t slot = 0; slot < voices_.size(); ++slot) {
+    Voice& v = voices_[slot];
+    const uint32_t generation = v.alive ? v.generation + 1 : v.generation;
+    v = Voice{};
+    v.generation = generation == 0 ? 1 : generation;
+    freeSlots_.push_back(slot);
+  }
+  groups_.clear();
+  groupGains_.clear();
+  AddDefaultGroups();
+  framesRendered_ = 0;
+  timeAtRateChange_ = 0.0;
+  dspTime_.store(0.0, std::memory_order_release);
+}
+
+// ---------------------------------------------------------------- groups
+
+void AudioMixer::AddDefaultGroups() {
+  AddGroupLocked("Master", -1, "MasterVolume");
+  AddGroupLocked("Music", 0, "MusicVolume");
+  AddGroupLocked("Fx", 0, "FxVolume");
+}
+
+int AudioMixer::FindGroupIndex(const std::string& name) const {
+  for (size_t i = 0; i < groups_.size(); ++i)
+    if (groups_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+int AudioMixer::FindParameterIndex(const std::string& parameter) const {
+  for (size_t i = 0; i < groups_.size(); ++i)
+    if (groups_[i].parameter == parameter) return static_cast<int>(i);
+  return -1;
+}
+
+bool AudioMixer::AddGroupLocked(const std::string& name, int parent, const std::string& volumeParameter) {
+  groups_.push_back(GroupState{name, parent, volumeParameter});
+  groupGains_.push_back(1.0f);
+  return true;
+}
+
+bool AudioMixer::AddGroup(const std::string& name, const std::string& parent, const std::string& volumeParameter) {
+  std::lock_guard lock(mutex_);
+  const int parentIndex = FindGroupIndex(parent);
+  if (name.empty() || FindGroupIndex(name) >= 0) {
+    Log::Warning("[Audio] Nome di gruppo del mixer vuoto o già in uso: \"" + name + "\".");
+    return false;
+  }
+  if (parentIndex < 0) {
+    Log::Warning("[Audio] Gruppo del mixer sconosciuto: \"" + parent + "\".");
+    return false;
+  }
+  if (volumeParameter.empty() || FindParameterIndex(volumeParameter) >= 0) {
+    Log::Warning("[Audio] Nome di parametro del mixer vuoto o già in uso: \"" + volumeParameter + "\".");
+    return false;
+  }
+  return AddGroupLocked(name, parentIndex, volumeParameter);
+}
+
+bool AudioMixer::HasGroup(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  return FindGroupIndex(name) >= 0;
+}
+
+bool AudioMixer::SetFloat(const std::string& parameter, float dB) {
+  if (std::isnan(dB)) {
+    Log::Warning("[Audio] Valore non numerico per il parametro del mixer \"" + parameter + "\".");
+    return false;
+  }
+  std::lock_guard lock(mutex_);
+  const int index = FindParameterIndex(parameter);
+  if (index < 0) {
+    Log::Warning("[Audio] Parametro del mixer sconosciuto: \"" + parameter + "\".");
+    return false;
+  }
+  GroupState& g = groups_[static_cast<size_t>(index)];
+  g.dB = std::clamp(dB, kSilentDb, kMaxDb);
+  g.gain = DbToGain(g.dB);
+  return true;
+}
+
+bool AudioMixer::GetFloat(const std::string& parameter, float* dB) const {
+  std::lock_guard lock(mutex_);
+  const int index = FindParameterIndex(parameter);
+  if (index < 0 || !dB) return false;
+  *dB = groups_[static_cast<size_t>(index)].dB;
+  return true;
+}
+
+// ---------------------------------------------------------------- voices
+
+AudioMixer::Voice* AudioMixer::Find(VoiceId id) {
+  const uint32_t slot = SlotOf(id);
+  if (slot >= voices_.size()) return nullptr;
+  Voice& v = voices_[slot];
+  return v.alive && v.generation == GenerationOf(id) ? &v : nullptr;
+}
+
+const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
+  return const_cast<AudioMixer*>(this)->Find(id);
+}
+
+VoiceId AudioMixer::CreateVoice() {
+  std::lock_guard lock(mutex_);
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(voices_.size());
+    voices_.emplace_back();
+  }
+  Voice& v = voices_[slot];
+  v.alive = true;
+  return (static_cast<VoiceId>(v.generation) << 32) | slot;
+}
+
+void AudioMixer::DestroyVoice(VoiceId id) {
+  // The clip and filters are released after the lock, outside the mixer's
+  // critical section.
+  Voice old;
+  {
+    std::lock_guard lock(mutex_);
+    Voice* v = Find(id);
+    if (!v) return;
+    const uint32_t next = v->generation + 1;
+    old = std::move(*v);
+    *v = Voice{};
+    v->generation = next == 0 ? 1 : next;
+    freeSlots_.push_back(SlotOf(id));
+  }
+}
+
+bool AudioMixer::IsValid(VoiceId id) const {
+  std::lock_guard lock(mutex_);
+  return Find(id) != nullptr;
+}
+
+int AudioMixer::VoiceCount() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(voices_.size() - freeSlots_.size());
+}
+
+void AudioMixer::SetClip(VoiceId id, std::shared_ptr<const AudioClip> clip) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = Find(id)) {
+    v->clip.swap(clip);  // the old clip is released after the lock
+    v->playing = false;
+    v->Rewind();
+  }
+}
+
+std::shared_ptr<const AudioClip> AudioMixer::Clip(VoiceId id) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = Find(id);
+  return v ? v->clip : nullptr;
+}
+
+void AudioMixer::SetVolume(VoiceId id, float volume) {
+  if (std::isnan(volume)) return;
+  std::lock_guard lock(mutex_);
+  if (Voice* v = Find(id)) v->volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioMixer::Volume(VoiceId id) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = Find(id);
+  return v ? v->volume : 0.0f;
+}
+
+void AudioMixer::SetLoop(VoiceId id, bool loop) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = Find(id)) v->loop = loop;
+}
+
+bool AudioMixer::Loop(VoiceId id) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = Find(id);
+  return v && v->loop;
+}
+
+bool AudioMixer::SetGroup(VoiceId id, const std::string& group) {
+  std::lock_guard lock(mutex_);
+  const int index = FindGroupIndex(group);
+  if (index < 0) {
+    Log::Warning("[Audio] Gruppo del mixer sconosciuto: \"" + group + "\".");
+    return false;
+  }
+  Voice* v = Find(id);
+  if (!v) return false;
+  v->group = index;
+  return true;
+}
+
+std::string AudioMixer::Group(VoiceId id) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = Find(id);
+  return v ? groups_[static_cast<size_t>(v->group)].name : std::string();
+}
+
+void AudioMixer::Play(VoiceId id) {
+  std::lock_guard lock(mutex_);
+  Voice* v = Find(id);
+  if (!v || !v->clip) return;
+  v->Rewind();
+  v->playing = true;
+}
+
+void AudioMixer::Stop(VoiceId id) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = Find(id)) {
+    v->playing = false;
+    v->Rewind();
+  }
+}
+
+bool AudioMixer::IsPlaying(VoiceId id) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = Find(id);
+  return v && v->playing;
+}
+
+double AudioMixer::Time(VoiceId id) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = Find(id);
+  if (!v || !v->clip) return 0.0;
+  const double frames = static_cast<double>(v->frame) + static_cast<double>(v->phase) / SampleRate();
+  return frames / v->clip->Frequency();
+}
+
+void AudioMixer::SetTime(VoiceId id, double seconds) {
+  if (std::isnan(seconds)) return;
+  std::lock_guard lock(mutex_);
+  Voice* v = Find(id);
+  if (!v || !v->clip) return;
+  // In whole phase steps, rounded, so that a time read back from Time() lands
+  // on the same frame.
+  const int64_t rate = SampleRate();
+  const double limit = static_cast<double>(v->clip->Samples()) * static_cast<double>(rate);
+  const double units = std::clamp(std::round(seconds * v->clip->Frequency() * static_cast<double>(rate)), 0.0, limit);
+  const auto position = static_cast<int64_t>(units);
+  v->frame = position / rate;
+  v->phase = position % rate;
+}
+
+FilterId AudioMixer::AddFilter(VoiceId id, AudioFilter filter) {
+  if (!filter) return 0;
+  std::lock_guard lock(mutex_);
+  Voice* v = Find(id);
+  if (!v) return 0;
+  const FilterId fid = nextFilterId_++;
+  v->filters.emplace_back(fid, std::move(filter));
+  return fid;
+}
+
+void AudioMixer::RemoveFilter(VoiceId id, FilterId filter) {
+  AudioFilter removed;  // destroyed after the lock
+  std::lock_guard lock(mutex_);
+  Voice* v = Find(id);
+  if (!v) return;
+  auto it = std::find_if(v->filters.begin(), v->filters.end(), [&](const auto& f) { return f.first == filter; });
+  if (it == v->filters.end()) return;
+  removed = std::move(it->second);
+  v->filters.erase(it);
+}
+
+// ---------------------------------------------------------------- rendering
+
+void AudioMixer::Render(float* out, int frames) {
+  while (frames > 0) {
+    const int n = std::min(frames, kMaxBlockFrames);
+    RenderBlock(out, n);
+    out += static_cast<size_t>(n) * kChannels;
+    frames -= n;
+  }
+}
+
+void AudioMixer::ComputeGroupGains() {
+  for (size_t i = 0; i < groups_.size(); ++i) {
+    const int parent = groups_[i].parent;
+    groupGains_[i] = groups_[i].gain * (parent >= 0 ? groupGains_[static_cast<size_t>(parent)] : 1.0f);
+  }
+}
+
+void AudioMixer::RenderBlock(float* out, int frames) {
+  const size_t count = static_cast<size_t>(frames) * kChannels;
+  std::fill(out, out + count, 0.0f);
+  std::lock_guard lock(mutex_);
+  ComputeGroupGains();
+  float* block = block_.data();
+  for (Voice& v : voices_) {
+    if (!v.alive || !v.playing) continue;
+    RenderVoice(v, block, frames);
+    for (auto& filter : v.filters) filter.second(block, frames, kChannels);
+    const float gain = groupGains_[static_cast<size_t>(v.group)];
+    for (size_t i = 0; i < count; ++i) out[i] += block[i] * gain;
+  }
+  framesRendered_ += static_cast<uint64_t>(frames);
+  dspTime_.store(timeAtRateChange_ + static_cast<double>(framesRendered_) / SampleRate(), std::memory_order_release);
+}
+
+void AudioMixer::RenderVoice(Voice& v, float* block, int frames) {
+  const AudioClip& clip = *v.clip;
+  const float* data = clip.Data();
+  const int64_t channels = clip.Channels();
+  const int64_t total = clip.Samples();
+  const int64_t rate = SampleRate();
+  const int64_t step = clip.Frequency();
+  const float volume = v.volume;
+
+  int i = 0;
+  auto atEnd = [&] {
+    if (v.frame < total) return false;
+    if (v.loop && total > 0) {
+      v.frame %= total;
+      return false;
+    }
+    v.playing = false;
+    v.Rewind();
+    return true;
+  };
+  if (!atEnd()) {
+    while (i < frames) {
+      // Linear interpolation between this frame and the next; at the end of a
+      // looping clip the next frame is its first.
+      const int64_t next = v.frame + 1 < total ? v.frame + 1 : (v.loop ? 0 : v.frame);
+      const float* a = data + v.frame * channels;
+      const float* b = data + next * channels;
+      const float t = static_cast<float>(v.phase) / static_cast<float>(rate);
+      const float left = a[0] + (b[0] - a[0]) * t;
+      const float right = channels > 1 ? a[1] + (b[1] - a[1]) * t : left;
+      block[2 * i] = left * volume;
+      block[2 * i + 1] = right * volume;
+      ++i;
+      v.phase += step;
+      if (v.phase >= rate) {
+        v.frame += v.phase / rate;
+        v.phase %= rate;
+      }
+      if (atEnd()) break;
+    }
+  }
+  std::fill(block + 2 * static_cast<size_t>(i), block + 2 * static_cast<size_t>(frames), 0.0f);
+}
+
+}  // namespace eng

@@ -1,0 +1,152 @@
+#pragma once
+// The software mixer: voices, mixer groups with decibel parameters, voice
+// filters and the audio clock.
+//
+// Output is interleaved float stereo at SampleRate(). Each playing voice
+// renders its clip (resampled to the output rate, scaled by the voice volume)
+// into a block of its own, its filters run on that block, and the block is
+// added to the output scaled by the gain of its group and of every group above
+// it ("Fx" -> "Master").
+//
+// Threading contract
+// - Render() runs on the device thread (the SDL audio thread, or the main
+//   thread for the null device). Everything else is for the main thread,
+//   except DspTime(), SampleRate() and Channels(), which any thread may read.
+// - One mutex guards the voices and groups. The main thread takes it for each
+//   call, briefly; Render() takes it once per block of at most kMaxBlockFrames
+//   and neither allocates nor frees memory while holding it.
+// - Filters are called on the device thread with the mutex held. A filter must
+//   not call back into the mixer (it would deadlock), must not throw, and
+//   should do no more than one pass over its block. In return, once
+//   RemoveFilter() or DestroyVoice() has returned, that filter is not running
+//   and will not be called again, so its owner may free what it uses.
+// - During a filter call DspTime() is the time of the block's first frame.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class AudioClip;
+
+// Runs on the mixer thread over a voice's block: `frames` frames of
+// `channels` interleaved samples, which it may read and change in place.
+using AudioFilter = std::function<void(float* data, int frames, int channels)>;
+
+// Handles to voices and filters; 0 never names anything. A handle whose voice
+// has been destroyed stays harmless: calls with it do nothing.
+using VoiceId = std::uint64_t;
+using FilterId = std::uint64_t;
+
+class AudioMixer {
+ public:
+  static constexpr int kChannels = 2;
+  static constexpr int kMaxBlockFrames = 1024;
+  static constexpr int kDefaultSampleRate = 48000;
+  // Parameter levels are clamped to this range; kSilentDb and below is silence.
+  static constexpr float kSilentDb = -80.0f;
+  static constexpr float kMaxDb = 20.0f;
+
+  explicit AudioMixer(int sampleRate = kDefaultSampleRate);
+  ~AudioMixer();
+  AudioMixer(const AudioMixer&) = delete;
+  AudioMixer& operator=(const AudioMixer&) = delete;
+
+  int SampleRate() const { return sampleRate_.load(std::memory_order_relaxed); }
+  int Channels() const { return kChannels; }
+  // Seconds of output rendered so far; any thread.
+  double DspTime() const { return dspTime_.load(std::memory_order_acquire); }
+
+  // Changes the output rate; playing voices keep their position. Devices call
+  // this before they start rendering. A rate outside 8000..384000 Hz is
+  // refused with a warning.
+  bool SetSampleRate(int sampleRate);
+
+  // Back to a fresh mixer: every voice destroyed, the default groups at 0 dB,
+  // the clock at 0. The sample rate stays.
+  void Reset();
+
+  // --- Groups. "Master" (parameter "MasterVolume"), and "Music"
+  // ("MusicVolume") and "Fx" ("FxVolume") routed to it, exist from the start.
+  // Adds a group routed to `parent`, exposing its level as `volumeParameter`
+  // (0 dB at first). False and a warning when the name is taken, the parent
+  // is unknown or the parameter name is in use.
+  bool AddGroup(const std::string& name, const std::string& parent, const std::string& volumeParameter);
+  bool HasGroup(const std::string& name) const;
+  // Sets an exposed parameter in decibels, clamped to kSilentDb..kMaxDb.
+  // False and a warning for an unknown parameter or a level that is not a number.
+  bool SetFloat(const std::string& parameter, float dB);
+  // Reads an exposed parameter; false (and `dB` untouched) when unknown.
+  bool GetFloat(const std::string& parameter, float* dB) const;
+
+  // --- Voices. A new voice has no clip, volume 1, no loop, routes to "Master"
+  // and is stopped.
+  VoiceId CreateVoice();
+  void DestroyVoice(VoiceId voice);
+  bool IsValid(VoiceId voice) const;
+  int VoiceCount() const;
+
+  // A new clip stops the voice.
+  void SetClip(VoiceId voice, std::shared_ptr<const AudioClip> clip);
+  std::shared_ptr<const AudioClip> Clip(VoiceId voice) const;
+  void SetVolume(VoiceId voice, float volume);  // clamped to 0..1
+  float Volume(VoiceId voice) const;
+  void SetLoop(VoiceId voice, bool loop);
+  bool Loop(VoiceId voice) const;
+  // False and a warning when no group has that name; the routing stays.
+  bool SetGroup(VoiceId voice, const std::string& group);
+  std::string Group(VoiceId voice) const;
+
+  // Starts the clip from its beginning (restarting it if already playing).
+  // Without a clip nothing happens.
+  void Play(VoiceId voice);
+  // Stops and rewinds to the beginning.
+  void Stop(VoiceId voice);
+  // True from Play() until Stop() or, for a voice that does not loop, until
+  // the mixer has rendered the clip's last frame.
+  bool IsPlaying(VoiceId voice) const;
+  // Playback position in seconds of the clip.
+  double Time(VoiceId voice) const;
+  void SetTime(VoiceId voice, double seconds);  // clamped into the clip
+
+  // Filters run in the order they were added. 0 for an invalid voice or an
+  // empty filter.
+  FilterId AddFilter(VoiceId voice, AudioFilter filter);
+  void RemoveFilter(VoiceId voice, FilterId filter);
+
+  // --- Device side. Fills `out` with `frames` interleaved stereo frames and
+  // advances the clock by them.
+  void Render(float* out, int frames);
+
+ private:
+  struct Voice;
+  struct GroupState;
+
+  Voice* Find(VoiceId voice);
+  const Voice* Find(VoiceId voice) const;
+  int FindGroupIndex(const std::string& name) const;
+  int FindParameterIndex(const std::string& parameter) const;
+  bool AddGroupLocked(const std::string& name, int parent, const std::string& volumeParameter);
+  void AddDefaultGroups();
+  void RenderBlock(float* out, int frames);
+  void RenderVoice(Voice& voice, float* block, int frames);
+  void ComputeGroupGains();
+
+  mutable std::mutex mutex_;
+  std::atomic<int> sampleRate_;
+  std::atomic<double> dspTime_{0.0};
+  std::vector<Voice> voices_;     // slots; a VoiceId names a slot and its generation
+  std::vector<uint32_t> freeSlots_;
+  std::vector<GroupState> groups_;     // a group's parent always comes before it
+  std::vector<float> groupGains_;  // linear gain of each group's chain, per block
+  std::vector<float> block_;       // one voice's block, kMaxBlockFrames frames
+  FilterId nextFilterId_ = 1;
+  uint64_t framesRendered_ = 0;    // since the last rate change
+  double timeAtRateChange_ = 0.0;
+};
+
+}  // namespace eng

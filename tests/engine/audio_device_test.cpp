@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/null_audio_device.h"
+#include "engine/audio/sdl_audio_device.h"
+#include "engine/audio_test_support.h"
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+using namespace audiotest;
+using Clock = std::chrono::steady_clock;
+
+// Sets SDL_AUDIODRIVER for the test and restores what was there.
+class ScopedAudioDriver {
+ public:
+  explicit ScopedAudioDriver(const char* driver) {
+    if (const char* old = std::getenv("SDL_AUDIODRIVER")) old_ = old;
+    setenv("SDL_AUDIODRIVER", driver, 1);
+  }
+  ~ScopedAudioDriver() {
+    if (old_.empty())
+      unsetenv("SDL_AUDIODRIVER");
+    else
+      setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
+  }
+
+ private:
+  std::string old_;
+};
+
+// Polls `done` for up to `seconds` of wall time.
+template <class F>
+bool WaitFor(F done, double seconds = 5.0) {
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// Closes the device when a test ends, even early, before the locals that its
+// filters use are gone.
+struct CloseAudioAtExit {
+  ~CloseAudioAtExit() { Audio::Shutdown(); }
+};
+
+using AudioNullDeviceTest = AudioSystemTest;
+
+TEST_F(AudioNullDeviceTest, IsTheDefaultAndPlaysSourcesFrameByFrame) {
+  EXPECT_FALSE(Audio::UsingRealDevice());
+  AudioMixer& mixer = Audio::Mixer();
+  EXPECT_EQ(mixer.SampleRate(), 48000);
+  EXPECT_EQ(mixer.Channels(), 2);
+
+  // 0.5 s at 8 kHz, stepped at 1/64 s: still playing after 31 frames, ended
+  // after the 32nd; the looping twin never ends.
+  const VoiceId once = mixer.CreateVoice();
+  const VoiceId looping = mixer.CreateVoice();
+  for (VoiceId v : {once, looping}) {
+    mixer.SetClip(v, ConstantClip(0.5f, 4000, 8000));
+    mixer.Play(v);
+  }
+  mixer.SetLoop(looping, true);
+  for (int frame = 1; frame <= 31; ++frame) Audio::Update(1.0 / 64);
+  EXPECT_TRUE(mixer.IsPlaying(once));
+  Audio::Update(1.0 / 64);
+  EXPECT_FALSE(mixer.IsPlaying(once));
+  for (int frame = 0; frame < 200; ++frame) Audio::Update(1.0 / 64);
+  EXPECT_TRUE(mixer.IsPlaying(looping));
+  EXPECT_DOUBLE_EQ(mixer.DspTime(), 232.0 / 64);
+}
+
+TEST_F(AudioNullDeviceTest, CarriesFractionsOfAFrameBetweenSteps) {
+  struct Case {
+    int rate;
+    double dt;
+    int steps;
+  };
+  for (const Case c : {Case{44100, 1.0 / 60, 60}, Case{48000, 1.0 / 60, 600}, Case{44100, 1.0 / 64, 64},
+                       Case{8000, 0.0001, 25}}) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz");
+    AudioMixer mixer(c.rate);
+    NullAudioDevice device(mixer);
+    EXPECT_FALSE(device.IsRealtime());
+    for (int i = 0; i < c.steps; ++i) device.Advance(c.dt);
+    const double expectedFrames = std::floor(c.dt * c.steps * c.rate + 1e-6);
+    EXPECT_NEAR(mixer.DspTime() * c.rate, expectedFrames, 1e-6);
+  }
+
+  AudioMixer mixer;
+  NullAudioDevice device(mixer);
+  for (double dt : {-1.0, 0.0, std::nan(""), HUGE_VAL}) device.Advance(dt);
+  EXPECT_EQ(mixer.DspTime(), 0.0);
+}
+
+TEST_F(AudioNullDeviceTest, InitWithTheNullDeviceTakesTheRateAndKeepsVoicesAndLevels) {
+  AudioMixer& mixer = Audio::Mixer();
+  const VoiceId v = mixer.CreateVoice();
+  mixer.SetFloat("FxVolume", -12.0f);
+  Audio::Init(false, 22050);
+  EXPECT_FALSE(Audio::UsingRealDevice());
+  EXPECT_EQ(&Audio::Mixer(), &mixer);
+  EXPECT_EQ(mixer.SampleRate(), 22050);
+  EXPECT_TRUE(mixer.IsValid(v));
+  float dB = 0;
+  ASSERT_TRUE(mixer.GetFloat("FxVolume", &dB));
+  EXPECT_EQ(dB, -12.0f);
+
+  Audio::Shutdown();
+  EXPECT_EQ(mixer.SampleRate(), 48000);
+  EXPECT_FALSE(mixer.IsValid(v));
+  ASSERT_TRUE(mixer.GetFloat("FxVolume", &dB));
+  EXPECT_EQ(dB, 0.0f);
+}
+
+using AudioSdlDeviceTest = AudioSystemTest;
+
+TEST_F(AudioSdlDeviceTest, TheDummyDriverOpensAndRendersOnItsOwnThread) {
+  ScopedAudioDriver driver("dummy");
+  Audio::Init(true, 48000);
+  ASSERT_TRUE(Audio::UsingRealDevice());
+  auto* sdl = dynamic_cast<SdlAudioDevice*>(&Audio::Device());
+  ASSERT_NE(sdl, nullptr);
+  EXPECT_EQ(sdl->DriverName(), "dummy");
+
+  AudioMixer& mixer = Audio::Mixer();
+  const VoiceId v = mixer.CreateVoice();
+  mixer.SetClip(v, ConstantClip(0.5f, 800, 8000));  // 0.1 s
+  std::atomic<int> filterFrames{0};
+  std::atomic<bool> sawSamples{false};
+  std::atomic<bool> onMainThread{false};
+  const auto mainThread = std::this_thread::get_id();
+  mixer.AddFilter(v, [&](float* data, int frames, int) {
+    filterFrames += frames;
+    if (data[0] == 0.5f) sawSamples = true;
+    if (std::this_thread::get_id() == mainThread) onMainThread = true;
+  });
+  CloseAudioAtExit closeFirst;
+  mixer.Play(v);
+
+  Audio::Update(10.0);  // a real device renders by itself, whatever the frame time
+  EXPECT_TRUE(WaitFor([&] { return !mixer.IsPlaying(v); })) << "the clip never ended";
+  EXPECT_TRUE(sawSamples);
+  EXPECT_FALSE(onMainThread);
+  EXPECT_GE(filterFrames.load(), 4800);
+  EXPECT_GE(mixer.DspTime(), 0.1);
+  EXPECT_TRUE(WaitFor([&] { return mixer.DspTime() > 0.2; })) << "the clock stopped";
+}
+
+TEST_F(AudioSdlDeviceTest, ADeviceThatCannotOpenFallsBackToTheNullDevice) {
+  ScopedAudioDriver driver("no-such-driver");
+  LogCapture log;
+  Audio::Init(true);
+  EXPECT_FALSE(Audio::UsingRealDevice());
+  ASSERT_EQ(log.Warnings().size(), 2u);
+  EXPECT_EQ(log.Warnings()[0].rfind("[Audio] Dispositivo audio non aperto: ", 0), 0u) << log.Warnings()[0];
+  EXPECT_EQ(log.Warnings()[1], "[Audio] Uso il dispositivo audio nullo.");
+
+  // The fallback plays like the default null device.
+  AudioMixer& mixer = Audio::Mixer();
+  const VoiceId v = mixer.CreateVoice();
+  mixer.SetClip(v, ConstantClip(0.5f, 480, 48000));
+  mixer.Play(v);
+  Audio::Update(0.01);
+  EXPECT_FALSE(mixer.IsPlaying(v));
+}
+
+// The main thread keeps changing voices, groups and filters while the device
+// thread renders. Run under ThreadSanitizer to check the locking.
+TEST_F(AudioSdlDeviceTest, MainThreadChangesWhileTheDeviceRenders) {
+  ScopedAudioDriver driver("dummy");
+  Audio::Init(true, 48000);
+  ASSERT_TRUE(Audio::UsingRealDevice());
+  AudioMixer& mixer = Audio::Mixer();
+
+  auto clip = ConstantClip(0.1f, 480, 48000);
+  std::vector<VoiceId> voices;
+  for (int i = 0; i < 8; ++i) {
+    voices.push_back(mixer.CreateVoice());
+    mixer.SetClip(voices.back(), clip);
+    mixer.SetLoop(voices.back(), i % 2 == 0);
+  }
+  std::atomic<long> filterCalls{0};
+  std::atomic<long> lateCalls{0};
+  CloseAudioAtExit closeFirst;
+  std::mt19937 random(1234);
+  const char* groups[] = {"Master", "Music", "Fx"};
+  const char* parameters[] = {"MasterVolume", "MusicVolume", "FxVolume"};
+
+  const double startClock = mixer.DspTime();
+  const auto end = Clock::now() + std::chrono::milliseconds(600);
+  long operations = 0;
+  while (Clock::now() < end) {
+    const VoiceId v = voices[random() % voices.size()];
+    switch (random() % 9) {
+      case 0: mixer.Play(v); break;
+      case 1: mixer.Stop(v); break;
+      case 2: mixer.SetVolume(v, static_cast<float>(random() % 100) / 100.0f); break;
+      case 3: mixer.SetGroup(v, groups[random() % 3]); break;
+      case 4: mixer.SetFloat(parameters[random() % 3], -static_cast<float>(random() % 80)); break;
+      case 5: {
+        const FilterId f = mixer.AddFilter(v, [&](float*, int, int) { ++filterCalls; });
+        if (random() % 2) mixer.RemoveFilter(v, f);
+        break;
+      }
+      case 6: {
+        const size_t slot = random() % voices.size();
+        mixer.DestroyVoice(voices[slot]);
+        voices[slot] = mixer.CreateVoice();
+        mixer.SetClip(voices[slot], clip);
+        break;
+      }
+      case 7: mixer.SetTime(v, 0.005); break;
+      default: (void)mixer.IsPlaying(v); (void)mixer.Time(v); break;
+    }
+    ++operations;
+  }
+  EXPECT_GT(operations, 1000);
+  EXPECT_GT(mixer.DspTime(), startClock) << "the device kept rendering";
+
+  // Once RemoveFilter has returned, the filter is never called again.
+  const VoiceId v = voices[0];
+  mixer.SetClip(v, clip);
+  mixer.SetLoop(v, true);
+  mixer.Play(v);
+  const FilterId f = mixer.AddFilter(v, [&](float*, int, int) { ++lateCalls; });
+  EXPECT_TRUE(WaitFor([&] { return lateCalls.load() > 0; }));
+  mixer.RemoveFilter(v, f);
+  const long atRemoval = lateCalls.load();
+  const double clockAtRemoval = mixer.DspTime();
+  EXPECT_TRUE(WaitFor([&] { return mixer.DspTime() > clockAtRemoval + 0.05; }));
+  EXPECT_EQ(lateCalls.load(), atRemoval);
+}
+
+}  // namespace
+}  // namespace eng
