@@ -19,8 +19,16 @@ struct Index {
   std::map<std::string, fs::path> byName;  // the first file of each name
 };
 
-fs::path g_root = QS_CONTENT_DIR;
-Index g_index;
+struct State {
+  fs::path root = QS_CONTENT_DIR;
+  Index index;
+};
+
+// Built on first use, so lookups made from other static initialisers are safe.
+State& Current() {
+  static State state;
+  return state;
+}
 
 bool IsResourceFile(const fs::directory_entry& entry) {
   std::error_code ec;
@@ -28,18 +36,23 @@ bool IsResourceFile(const fs::directory_entry& entry) {
   return (ext == ".json" || ext == ".txt") && entry.is_regular_file(ec);
 }
 
-void Build(Index& index) {
+void Build(const fs::path& root, Index& index) {
   index = Index{};
   index.built = true;
   std::error_code ec;
-  fs::recursive_directory_iterator it(g_root, fs::directory_options::skip_permission_denied, ec);
+  fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
   if (ec) {
-    Log::Warning("[Resources] Cartella dei contenuti non leggibile: \"" + g_root.string() + "\" (" + ec.message() + ").");
+    Log::Warning("[Resources] Cartella dei contenuti non leggibile: \"" + root.string() + "\" (" + ec.message() +
+                 ").");
     return;
   }
   for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    if (IsResourceFile(*it)) index.files.push_back(it->path().lexically_relative(g_root));
+    if (ec) {
+      Log::Warning("[Resources] Lettura interrotta della cartella dei contenuti \"" + root.string() + "\" (" +
+                   ec.message() + ").");
+      break;
+    }
+    if (IsResourceFile(*it)) index.files.push_back(it->path().lexically_relative(root));
   }
   std::sort(index.files.begin(), index.files.end());
   for (const auto& file : index.files) {
@@ -51,8 +64,9 @@ void Build(Index& index) {
 }
 
 const Index& CurrentIndex() {
-  if (!g_index.built) Build(g_index);
-  return g_index;
+  State& state = Current();
+  if (!state.index.built) Build(state.root, state.index);
+  return state.index;
 }
 
 bool HasForbiddenPart(const std::string& text) {
@@ -63,11 +77,10 @@ bool HasForbiddenPart(const std::string& text) {
 }  // namespace
 
 void Resources::SetRoot(const fs::path& root) {
-  g_root = root;
-  g_index = Index{};
+  Current() = State{root, Index{}};
 }
 
-fs::path Resources::Root() { return g_root; }
+fs::path Resources::Root() { return Current().root; }
 
 std::optional<std::string> Resources::LoadText(const std::string& name) {
   if (name.empty() || name.find('/') != std::string::npos || HasForbiddenPart(name)) {
@@ -80,7 +93,7 @@ std::optional<std::string> Resources::LoadText(const std::string& name) {
   const Index& index = CurrentIndex();
   const auto found = index.byName.find(name);
   if (found == index.byName.end()) return std::nullopt;
-  const fs::path file = g_root / found->second;
+  const fs::path file = Current().root / found->second;
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   if (in) text << in.rdbuf();
