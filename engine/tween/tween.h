@@ -109,7 +109,8 @@ class TweenManager {
 
   // Starts a tween of a float from `from` to `to` over `duration` seconds.
   // `set` receives each value; it may be empty, and then the tween only
-  // times its completion.
+  // times its completion. A target already destroyed starts nothing and
+  // gives an empty handle.
   TweenHandle Float(const Entity* target, float from, float to, float duration, std::function<void(float)> set,
                     TweenOptions options = {});
   // The same for a colour, all four channels eased alike.
@@ -117,7 +118,7 @@ class TweenManager {
                      TweenOptions options = {});
 
   void Kill(TweenHandle handle);
-  // Every tween of `target`, whatever its channel.
+  // Every tween of `target`, whatever its channel. A null target kills nothing.
   void KillTarget(const Entity* target);
   // The tweens of `target` started with exactly this channel.
   void KillTarget(const Entity* target, const void* channel);
@@ -131,17 +132,17 @@ class TweenManager {
 
  private:
   struct Tween;
-  TweenHandle Start(Tween tween);
+  TweenHandle Start(Tween tween, const Entity* target, float duration, TweenOptions options);
   template <class Match>
   void KillWhere(Match match);
   const Tween* Find(uint64_t id) const;
-  bool Advance(Tween& tween, const Time& time);  // false once the tween has ended
+  void Advance(Tween& tween, const Time& time);
   void Compact();
 
-  std::vector<Tween> tweens_;   // by id: started before the pass in progress
-  std::vector<Tween> started_;  // started during the pass in progress
+  Engine* engine_ = nullptr;    // set, and the phase hooked, by Of
+  std::vector<Tween> tweens_;   // in id order; started before the pass in progress
+  std::vector<Tween> started_;  // started during the pass in progress, merged after it
   uint64_t nextId_ = 1;
-  bool hooked_ = false;
   bool ticking_ = false;
 };
 
