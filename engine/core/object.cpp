@@ -139,7 +139,8 @@ void Object::Walk(const std::function<void(Object&)>& visit) {
 Component* Object::AttachComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->object_ = this;
-  c->type_ = Registry::Get().Find(std::type_index(typeid(*c)));
+  const Component& dynamicType = *c;
+  c->type_ = Registry::Get().Find(std::type_index(typeid(dynamicType)));
   c->order_ = c->type_ ? c->type_->Order() : 0;
   if (Engine* e = Engine::Current()) c->seq_ = e->NextComponentSeq();
   components_.push_back(std::move(component));

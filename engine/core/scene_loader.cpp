@@ -46,8 +46,10 @@ Object* LoadContext::ResolveObject(const json& value) {
 Component* LoadContext::ResolveComponent(const json& value, const std::type_info& type, const char* typeName) {
   Object* o = ResolveObject(value);
   if (!o) return nullptr;
-  for (auto& c : o->Components())
-    if (std::type_index(typeid(*c)) == std::type_index(type)) return c.get();
+  for (auto& c : o->Components()) {
+    const Component& comp = *c;
+    if (std::type_index(typeid(comp)) == std::type_index(type)) return c.get();
+  }
   // Derived types count too.
   const TypeInfo* wanted = Registry::Get().Find(std::type_index(type));
   if (wanted)
