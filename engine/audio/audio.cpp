@@ -8,6 +8,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/null_audio_device.h"
 #include "engine/audio/sdl_audio_device.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/resources.h"
 
@@ -21,6 +22,11 @@ struct State {
   // Keyed by file path, so that a change of content folder never serves a
   // clip from the old one.
   std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips;
+};
+
+// Marks an engine whose frame loop already drives the audio.
+struct FrameHook {
+  bool attached = false;
 };
 
 State& S() {
@@ -60,6 +66,14 @@ AudioDevice& Device() { return *S().device; }
 bool UsingRealDevice() { return S().device->IsRealtime(); }
 
 void Update(double unscaledDt) { S().device->Advance(unscaledDt); }
+
+void AttachTo(Engine& engine) {
+  FrameHook& hook = engine.Service<FrameHook>();
+  if (hook.attached) return;
+  hook.attached = true;
+  Engine* e = &engine;
+  engine.OnPhase(Phase::Animate, [e] { Update(e->time().unscaledDeltaTime); });
+}
 
 std::shared_ptr<const AudioClip> LoadClip(const std::string& name) {
   if (!ValidClipName(name)) {

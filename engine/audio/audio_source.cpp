@@ -1,0 +1,121 @@
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_clip_codec.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+
+namespace eng {
+
+QS_COMPONENT(AudioSource, "AudioSource") {
+  t.Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("loop", &AudioSource::loop)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("outputGroup", &AudioSource::outputGroup)
+      .Op("Play", &AudioSource::Play)
+      .Op("Stop", &AudioSource::Stop)
+      .Op("SetVolume", &AudioSource::SetVolume)
+      .Op("SetClipByName", &AudioSource::SetClipByName);
+}
+
+AudioSource::~AudioSource() { ReleaseVoice(); }
+
+void AudioSource::Awake() {
+  if (Engine* engine = Engine::Current()) Audio::AttachTo(*engine);
+  volume = std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f);
+  EnsureVoice();
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() { ReleaseVoice(); }
+
+VoiceId AudioSource::EnsureVoice() {
+  AudioMixer& mixer = Audio::Mixer();
+  // A voice can also go when the audio system is shut down and started again.
+  if (voice_.id && mixer.IsValid(voice_.id)) return voice_.id;
+  voice_.id = mixer.CreateVoice();
+  mixer.SetClip(voice_.id, clip);
+  mixer.SetVolume(voice_.id, volume);
+  mixer.SetLoop(voice_.id, loop);
+  if (mixer.HasGroup(outputGroup))
+    mixer.SetGroup(voice_.id, outputGroup);
+  else
+    Log::Warning("[Audio] Gruppo del mixer sconosciuto: \"" + outputGroup + "\"; uso \"Master\".", object());
+  return voice_.id;
+}
+
+void AudioSource::ReleaseVoice() {
+  if (!voice_.id) return;
+  Audio::Mixer().DestroyVoice(voice_.id);
+  voice_.id = 0;
+}
+
+void AudioSource::Play() {
+  if (!IsActiveAndEnabled()) {
+    Log::Warning("[Audio] AudioSource non attivo: non posso riprodurlo.", object());
+    return;
+  }
+  if (!clip) return;
+  Audio::Mixer().Play(EnsureVoice());
+}
+
+void AudioSource::Stop() {
+  if (voice_.id) Audio::Mixer().Stop(voice_.id);
+}
+
+bool AudioSource::IsPlaying() const { return voice_.id && Audio::Mixer().IsPlaying(voice_.id); }
+
+void AudioSource::SetClip(std::shared_ptr<const AudioClip> newClip) {
+  clip = std::move(newClip);
+  if (voice_.id) Audio::Mixer().SetClip(voice_.id, clip);
+}
+
+void AudioSource::SetClipByName(const std::string& name) { SetClip(name.empty() ? nullptr : Audio::LoadClip(name)); }
+
+void AudioSource::SetVolume(float newVolume) {
+  if (std::isnan(newVolume)) return;
+  volume = std::clamp(newVolume, 0.0f, 1.0f);
+  if (voice_.id) Audio::Mixer().SetVolume(voice_.id, volume);
+}
+
+void AudioSource::SetLoop(bool newLoop) {
+  loop = newLoop;
+  if (voice_.id) Audio::Mixer().SetLoop(voice_.id, loop);
+}
+
+bool AudioSource::SetOutputGroup(const std::string& group) {
+  AudioMixer& mixer = Audio::Mixer();
+  if (!mixer.HasGroup(group)) {
+    Log::Warning("[Audio] Gruppo del mixer sconosciuto: \"" + group + "\".", object());
+    return false;
+  }
+  outputGroup = group;
+  if (voice_.id) mixer.SetGroup(voice_.id, group);
+  return true;
+}
+
+float AudioSource::Length() const { return clip ? static_cast<float>(clip->Length()) : 0.0f; }
+
+double AudioSource::Time() const { return voice_.id ? Audio::Mixer().Time(voice_.id) : 0.0; }
+
+FilterId AudioSource::AddFilter(AudioFilter filter) {
+  if (!filter) return 0;
+  return Audio::Mixer().AddFilter(EnsureVoice(), std::move(filter));
+}
+
+void AudioSource::RemoveFilter(FilterId filter) {
+  if (voice_.id) Audio::Mixer().RemoveFilter(voice_.id, filter);
+}
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+#pragma once
+// A scene component that plays a clip through one mixer voice.
+//
+// The public fields are the designer values; a scene file writes them before
+// the component wakes, and waking hands them to the voice. At run time change
+// them through the setters, which reach the playing voice at once (a tween
+// drives SetVolume). Main thread only; filters run on the mixer thread, see
+// AudioMixer.
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/component.h"
+
+namespace eng {
+
+class AudioClip;
+
+class AudioSource : public Component {
+ public:
+  std::shared_ptr<const AudioClip> clip;
+  float volume = 1.0f;   // 0..1
+  bool loop = false;
+  bool playOnAwake = true;  // start playing each time the component becomes active and enabled
+  std::string outputGroup = "Master";  // mixer group: "Master", "Music", "Fx", ...
+
+  ~AudioSource() override;
+
+  // Plays the clip from its start. Does nothing without a clip; warns when the
+  // component is not active and enabled.
+  void Play();
+  void Stop();
+  // True while the clip sounds: false once a clip that does not loop has ended.
+  bool IsPlaying() const;
+
+  const std::shared_ptr<const AudioClip>& Clip() const { return clip; }
+  // A new clip stops the source.
+  void SetClip(std::shared_ptr<const AudioClip> newClip);
+  // By sound name (Audio::LoadClip); a name that does not load, or "", leaves
+  // no clip.
+  void SetClipByName(const std::string& name);
+  float Volume() const { return volume; }
+  void SetVolume(float newVolume);  // clamped to 0..1
+  void SetLoop(bool newLoop);
+  // False and a warning for an unknown group; the routing stays.
+  bool SetOutputGroup(const std::string& group);
+  // Length of the clip in seconds; 0 without a clip.
+  float Length() const;
+  // Playback position in seconds.
+  double Time() const;
+
+  // Adds a filter over this source's output (after its volume, before its
+  // group); see AudioMixer for the threading rules. 0 for an empty filter.
+  FilterId AddFilter(AudioFilter filter);
+  void RemoveFilter(FilterId filter);
+
+  VoiceId Voice() const { return voice_.id; }
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  // A copied source (an instantiated object) gets a voice of its own.
+  struct VoiceHandle {
+    VoiceId id = 0;
+    VoiceHandle() = default;
+    VoiceHandle(const VoiceHandle&) {}
+    VoiceHandle& operator=(const VoiceHandle&) { return *this; }
+  };
+
+  VoiceId EnsureVoice();
+  void ReleaseVoice();
+
+  VoiceHandle voice_;
+};
+
+}  // namespace eng
