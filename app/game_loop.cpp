@@ -1,0 +1,214 @@
+#include "app/game_loop.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <optional>
+
+#include "app/display.h"
+#include "app/input_mapping.h"
+#include "app/input_script.h"
+#include "app/screenshot.h"
+#include "app/script_runner.h"
+#include "app/ui_renderer.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/storage/data_dir.h"
+#include "engine/storage/resources.h"
+#include "engine/storage/settings.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kGameName = "quizshow";
+
+// SDL and its libraries for the length of a run.
+class SdlLibraries {
+ public:
+  explicit SdlLibraries(bool video) {
+    // Headless needs no subsystem: the software renderer draws into memory.
+    if (SDL_Init(video ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : 0) != 0)
+      throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+      eng::Log::Warning(std::string("PNG images unavailable: ") + IMG_GetError());
+  }
+  ~SdlLibraries() {
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+  }
+  SdlLibraries(const SdlLibraries&) = delete;
+  SdlLibraries& operator=(const SdlLibraries&) = delete;
+};
+
+// The settings file in the user's data folder, installed for the run and
+// flushed when the run ends, however it ends.
+class SettingsSession {
+ public:
+  explicit SettingsSession(const std::string& dataDirOverride) {
+    if (auto dir = eng::DataDir::Resolve(kGameName, dataDirOverride)) {
+      store_.emplace(eng::DataDir::SettingsFile(*dir));
+      eng::Settings::Use(&*store_);
+    } else {
+      eng::Log::Warning("settings will not be kept: no data folder");
+    }
+  }
+  ~SettingsSession() {
+    eng::Settings::Flush();
+    eng::Settings::Use(nullptr);
+  }
+  SettingsSession(const SettingsSession&) = delete;
+  SettingsSession& operator=(const SettingsSession&) = delete;
+
+ private:
+  std::optional<eng::SettingsStore> store_;
+};
+
+// The audio device for the run; back to the null device afterwards.
+struct AudioSession {
+  explicit AudioSession(bool realDevice) { eng::Audio::Init(realDevice); }
+  ~AudioSession() { eng::Audio::Shutdown(); }
+  AudioSession(const AudioSession&) = delete;
+  AudioSession& operator=(const AudioSession&) = delete;
+};
+
+// Measures real frame times, and keeps a window that is not synced to the
+// display (a virtual display, say) from spinning far faster than it refreshes.
+class FrameClock {
+ public:
+  explicit FrameClock(SDL_Window* window) : last_(SDL_GetPerformanceCounter()) {
+    SDL_DisplayMode mode;
+    if (window && SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
+      minFrame_ = 1.0 / mode.refresh_rate;
+  }
+  // Seconds since the previous call (or construction), at most kMaxRealDt.
+  double Tick() {
+    double elapsed = Since(last_);
+    if (elapsed < minFrame_) {
+      SDL_Delay(static_cast<Uint32>((minFrame_ - elapsed) * 1000));
+      elapsed = Since(last_);
+    }
+    last_ = SDL_GetPerformanceCounter();
+    return std::min(elapsed, kMaxRealDt);
+  }
+
+ private:
+  static double Since(Uint64 then) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - then) / static_cast<double>(SDL_GetPerformanceFrequency());
+  }
+  Uint64 last_;
+  double minFrame_ = 1.0 / 60.0;
+};
+
+class Game {
+ public:
+  Game(const Options& options, Display& display, std::vector<ScriptCommand> script)
+      : options_(options), display_(display), script_(std::move(script)) {
+    engine_.screenSize = display_.PixelSize();
+    engine_.scenes().SetSceneFolder(std::filesystem::path(options_.contentDir) / "scenes");
+    renderer_.emplace(display_.renderer(), std::filesystem::path(options_.contentDir) / "images");
+    if (!display_.headless()) SDL_StartTextInput();
+  }
+  ~Game() {
+    if (!display_.headless()) SDL_StopTextInput();
+  }
+
+  // Throws SceneError.
+  void LoadScene() { engine_.scenes().LoadSceneNow(options_.scene); }
+
+  void Run(bool scriptQuits) {
+    const bool fixed = options_.dt.has_value() || display_.headless();
+    const double fixedDt = options_.dt.value_or(kHeadlessDefaultDt);
+    const bool capped = display_.headless() && !options_.frames && !scriptQuits;
+    if (capped)
+      eng::Log::Info("headless run without --frames or a script that quits: stopping after " +
+                     std::to_string(static_cast<int>(kHeadlessCapSeconds)) + " s of game time");
+    FrameClock clock(display_.window());
+    for (int64_t frame = 1;; ++frame) {
+      PollEvents();
+      for (const ScriptCommand& c : script_.TakeDue(engine_.time().unscaledTime)) RunCommand(c, engine_, shots_);
+      const double dt = fixed ? fixedDt : clock.Tick();
+      engine_.Step(static_cast<float>(dt));
+      eng::Audio::Update(dt);
+      const bool last = engine_.QuitRequested() || (options_.frames && frame >= *options_.frames) ||
+                        (capped && engine_.time().unscaledTime >= kHeadlessCapSeconds);
+      if (last && !options_.screenshotFile.empty()) shots_.push_back(options_.screenshotFile);
+      // Offscreen, only frames someone will look at are drawn.
+      if (!display_.headless() || !shots_.empty()) {
+        renderer_->Draw(engine_);
+        for (const std::string& file : shots_) SaveScreenshot(display_.renderer(), file);
+        shots_.clear();
+        display_.Present();
+      }
+      if (last) return;
+    }
+  }
+
+ private:
+  void PollEvents() {
+    if (display_.headless()) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) {
+        engine_.Quit();
+      } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        engine_.screenSize = display_.PixelSize();
+      } else if (auto input = MapInput(event, display_.WindowSize())) {
+        engine_.PushInput(*input);
+      }
+    }
+  }
+
+  const Options& options_;
+  Display& display_;
+  InputScript script_;
+  eng::Engine engine_;
+  std::optional<UiRenderer> renderer_;  // after the engine: it unhooks from the UI first
+  std::vector<std::string> shots_;
+};
+
+}  // namespace
+
+int RunGame(const Options& options) {
+  std::vector<ScriptCommand> script;
+  if (!options.inputFile.empty()) {
+    try {
+      script = LoadInputScript(options.inputFile);
+    } catch (const InputScriptError& e) {
+      std::fprintf(stderr, "quizshow: %s\n", e.what());
+      return 2;
+    }
+  }
+  try {
+    eng::Resources::SetRoot(options.contentDir);
+    SettingsSession settings(options.dataDir);
+    SdlLibraries sdl(!options.headless);
+    AudioSession audio(!options.headless);
+    Display display = options.headless ? Display::Offscreen(options.width, options.height)
+                                       : Display::Window("quizshow", options.width, options.height);
+    const bool scriptQuits = ScriptQuits(script);
+    Game game(options, display, std::move(script));
+    try {
+      game.LoadScene();
+    } catch (const eng::SceneError& e) {
+      std::fprintf(stderr, "quizshow: %s\n", e.what());
+      return 1;
+    }
+    game.Run(scriptQuits);
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quizshow: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace app

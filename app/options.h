@@ -1,0 +1,45 @@
+#pragma once
+// The quizshow command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// The scene the game opens when --scene is not given.
+inline constexpr const char* kDefaultScene = "ZuzizEzuvuDemo";
+// A headless run with neither --frames nor an input script that quits stops
+// after this much game time, so a scripted run can never hang.
+inline constexpr double kHeadlessCapSeconds = 60.0;
+// A headless run without --dt steps at this rate: there is no display to keep
+// pace with, and fixed steps make scripted runs repeatable.
+inline constexpr double kHeadlessDefaultDt = 1.0 / 60.0;
+// Real-time frames longer than this (a breakpoint, a stalled disk) are
+// clamped so the game does not jump ahead.
+inline constexpr double kMaxRealDt = 0.1;
+
+struct Options {
+  std::string scene = kDefaultScene;
+  bool headless = false;
+  std::optional<int64_t> frames;  // run this many frames, then quit
+  std::optional<double> dt;       // fixed step in seconds; else real time
+  std::string inputFile;
+  std::string screenshotFile;  // PNG of the last frame
+  int width = 1280;
+  int height = 720;
+  std::string contentDir = QS_CONTENT_DIR;
+  std::string dataDir;  // settings folder override; empty for the user's data folder
+};
+
+// What parsing decided: run with `options`, or stop at once with `exitCode`
+// after printing `message` (the help text, or the error with a usage hint).
+struct ParsedOptions {
+  Options options;
+  std::optional<int> exitCode;
+  std::string message;
+  bool messageIsError = false;
+};
+
+ParsedOptions ParseOptions(int argc, const char* const* argv);
+
+}  // namespace app

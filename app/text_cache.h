@@ -1,0 +1,77 @@
+#pragma once
+// Rendered text as textures, cached so a label that does not change costs one
+// texture draw per frame. Text is rendered white and tinted when drawn, so a
+// label fading in or changing colour reuses its texture instead of rendering
+// a new one each frame. Old textures are evicted least recently used first.
+#include <SDL2/SDL.h>
+
+#include <list>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "app/sdl_handle.h"
+
+namespace app {
+
+enum class TextAlign { Left, Centre, Right };
+
+struct TextStyle {
+  int size = 16;      // pixels
+  bool bold = false;
+  int wrapWidth = 0;  // 0: break lines at newlines only
+  TextAlign align = TextAlign::Left;  // of lines within the block
+};
+
+class TextCache {
+ public:
+  static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  static constexpr size_t kDefaultCapacity = 512;
+
+  // Throws std::runtime_error when the regular font cannot be opened.
+  explicit TextCache(SDL_Renderer* renderer, size_t capacity = kDefaultCapacity);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  struct Rendered {
+    SDL_Texture* texture = nullptr;  // null for empty text
+    int w = 0;
+    int h = 0;
+  };
+  // The block of `text` in `style`; the texture stays valid until the next
+  // call that renders a new text (which may evict it).
+  const Rendered& Get(const std::string& text, const TextStyle& style);
+  // Size of the drawn block in pixels.
+  SDL_Point Measure(const std::string& text, const TextStyle& style) {
+    const Rendered& r = Get(text, style);
+    return {r.w, r.h};
+  }
+
+  size_t size() const { return entries_.size(); }
+  int fontHeight(int size, bool bold) { return TTF_FontLineSkip(Font(size, bold)); }
+
+ private:
+  using Key = std::tuple<std::string, int, bool, int, TextAlign>;
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  struct Entry {
+    Key key;
+    TexturePtr texture;
+    Rendered rendered;
+  };
+
+  TTF_Font* Font(int size, bool bold);
+  Rendered Render(const std::string& text, const TextStyle& style);
+
+  SDL_Renderer* renderer_;
+  size_t capacity_;
+  std::map<std::pair<int, bool>, FontPtr> fonts_;
+  std::list<Entry> entries_;  // most recently used first
+  std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+};
+
+}  // namespace app
