@@ -1,0 +1,136 @@
+#pragma once
+// QuizGameController: the base of the three quiz games.
+//
+// A quiz game is a component on an object of its own that carries a
+// CanvasGroup (its opacity). The game has an intro page (start button,
+// optional intro music) and a game page (question area, inputs, countdown
+// label). The base owns what the games share:
+//   Init         intro page on, game page off; the start button waits for
+//                the intro music to end
+//   StartGame    game page on, the countdown (GameRoutine) starts
+//   countdown    one-second steps on scaled time; at 0 the gong and the
+//                closing (unless autoEndOnTimeout is off)
+//   closing      OnRoundEnd, 1 s, a 0.4 s fade of the CanvasGroup to 0, then
+//                the object deactivates itself; flow controllers wait on
+//                IsActive() for that
+//   EndRoundEarly  stops the countdown, shows 00:00, optionally closes
+//   Hide/ShowHiddenQuestion  hide the game page's children except the
+//                countdown's branch, and bring them back
+//
+// The play pattern shared by the games lives here once, for subclasses:
+//   roundActive        false after Init, true from StartGame, false again
+//                      from OnRoundEnd; games ignore answers while false
+//   BuildPlayOrder(n, shuffle)  0..n-1, Fisher-Yates shuffled on request;
+//                      the cursor goes back to 0
+//   TakeNextItem(n)    steps of "show the next item": none when there are
+//                      no items; EndRoundEarly(true) when the order is used
+//                      up; else the hidden question comes back, the cursor
+//                      advances and the item's index is returned
+//   CurrentItem()      the item shown last (play order just before the
+//                      cursor), none before the first
+//   StartNextAfterDelay(s)  after s scaled seconds, ShowNextItem() if the
+//                      round is still active
+// A game overrides Init/StartGame (calling the base first), OnRoundEnd and
+// ShowNextItem (its own public "show next" step).
+//
+// Required references (timerLabel, the CanvasGroup on the object) that are
+// missing skip the step that needs them, with one warning per reference and
+// run (Init starts a run).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/entity.h"
+#include "engine/routine/routine.h"
+#include "engine/tween/tween.h"
+
+namespace eng {
+class AudioSource;
+class Button;
+class CanvasGroup;
+class Label;
+class Object;
+}  // namespace eng
+
+namespace quiz {
+
+class QuizGameController : public eng::Component {
+ public:
+  // Settings
+  float gametime = 180;           // the countdown's starting value, seconds
+  bool autoEndOnTimeout = true;   // at 0: gong and closing; false: stays open
+  // Elements
+  eng::Ref<eng::Object> introPanel;        // optional
+  eng::Ref<eng::Object> gamePanel;         // optional; its direct children are what HideCurrentQuestion hides
+  eng::Ref<eng::Label> timerLabel;         // required once the game starts
+  eng::Ref<eng::Button> introStartButton;  // optional
+  // Audio
+  eng::Ref<eng::AudioSource> introMusicSource;  // optional; expected to play on activation
+  eng::Ref<eng::AudioSource> gongAudioSource;   // optional
+
+  // Points of the current run; each game zeroes it in Init.
+  int currentScore = 0;
+
+  // Prepares the intro page. Overrides call the base first.
+  virtual void Init();
+  // Leaves the intro page and starts the countdown; a countdown or closing
+  // still running is stopped first. Overrides call the base first.
+  virtual void StartGame();
+  // Stops the countdown (or a closing) at once and shows 00:00; with true
+  // the closing runs (without the gong). With false the game stays as it is.
+  void EndRoundEarly(bool call_end_routine = true);
+  // Hides the game page's active direct children except the countdown's
+  // branch; does nothing while something is already hidden.
+  void HideCurrentQuestion();
+
+  // The CanvasGroup on the game's own object, as Init found it; null before.
+  eng::CanvasGroup* Canvas() const;
+  // True while the component is active and enabled.
+  bool IsActive() const { return IsActiveAndEnabled(); }
+
+ protected:
+  // The countdown, run by StartGame.
+  virtual eng::Routine GameRoutine();
+  // First step of the closing: games clear roundActive and lock their inputs.
+  virtual void OnRoundEnd() {}
+  // The game's own "show the next item" step, called by the delayed next step.
+  virtual void ShowNextItem() {}
+
+  void ShowHiddenQuestion();
+  eng::Routine EndRoundRoutine();
+
+  // Play pattern (see the file comment).
+  void BuildPlayOrder(int itemCount, bool shuffle);
+  std::optional<int> TakeNextItem(int itemCount);
+  std::optional<int> CurrentItem() const;
+  const std::vector<int>& PlayOrder() const { return playOrder_; }
+  int PlayOrderCursor() const { return playOrderCursor_; }
+  void StartNextAfterDelay(float seconds);
+  eng::Routine NextItemAfterDelay(float seconds);
+
+  // Logs the warning `message` (with this object as context) the first time
+  // in a run that the reference named `key` is found missing.
+  void WarnMissingOnce(const std::string& key, const std::string& message);
+
+  bool roundActive = false;
+  eng::RoutineHandle currentGameRoutine;  // the countdown or the closing
+  float currentGametime = 0;              // seconds left, as last shown
+
+ private:
+  static std::string FormatTime(float seconds);
+  eng::Object* FindTimerRoot() const;
+  eng::Routine EnableIntroStartButtonAfterMusic();
+  void StopGameRoutine();
+  void WriteTimer();
+
+  eng::Ref<eng::CanvasGroup> canvas_;
+  std::vector<eng::Ref<eng::Object>> hiddenQuestionObjects;
+  std::vector<int> playOrder_;
+  int playOrderCursor_ = 0;
+  eng::RoutineHandle introButtonRoutine_;
+  eng::TweenHandle closingFade_;
+  std::vector<std::string> warned_;
+};
+
+}  // namespace quiz
