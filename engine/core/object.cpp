@@ -159,8 +159,10 @@ Component* Object::AddComponent(const TypeInfo& type) {
 void Object::DestroyTree() {
   destroyPending_ = true;
   RefreshActive(false);  // disables what was live
-  for (auto& c : components_) c->Teardown();
-  for (auto& child : children_) child->DestroyTree();
+  // Indices, not iterators: OnDestroy may add components or children, and
+  // those go down with the object too.
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->Teardown();
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->DestroyTree();
   Kill();
 }
 

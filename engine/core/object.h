@@ -44,7 +44,10 @@ class Object : public Entity {
   Object* Parent() const { return parent_; }
   Scene* GetScene() const { return scene_; }
   int ChildCount() const { return static_cast<int>(children_.size()); }
-  Object* Child(int index) const { return children_[index].get(); }
+  // Null when `index` is out of range.
+  Object* Child(int index) const {
+    return index >= 0 && index < ChildCount() ? children_[static_cast<size_t>(index)].get() : nullptr;
+  }
   std::vector<Object*> Children() const;
   int SiblingIndex() const;
   // Creates a new child at the end (or at `index`).
