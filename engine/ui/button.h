@@ -1,0 +1,18 @@
+#pragma once
+// Button: raises onClick when the pointer goes down and up on it while it is
+// interactable. Scene files bind onClick's persistent calls; code adds
+// listeners with onClick.AddListener, and onClick.RemoveAllListeners removes
+// only those, keeping the scene's calls.
+#include "engine/core/event.h"
+#include "engine/ui/selectable.h"
+
+namespace eng {
+
+class Button : public Selectable {
+ public:
+  Event<> onClick;
+
+  void OnPointerUp(Vec2 screen, bool over) override;
+};
+
+}  // namespace eng

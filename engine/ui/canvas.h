@@ -1,0 +1,43 @@
+#pragma once
+// Canvas: the root of a UI tree. Its rectangle is the whole screen
+// (Engine::screenSize); every size and font below it is scaled by
+// ScaleFactor() from canvas units (reference pixels) to screen pixels.
+//
+// Scale rule (match between width and height in log space):
+//   scale = 2 ^ lerp(log2(screenW / refW), log2(screenH / refH), match)
+// With the default match 0.5 a 1280x720 reference gives scale 1 on a
+// 1280x720 screen and also on a 720x1280 portrait phone (where plain
+// min(w, h) would shrink everything to 0.56), and 2 on a 2560x1440 screen.
+// match 0 follows the width only, 1 the height only.
+//
+// Canvases draw and take the pointer by sortingOrder (higher on top; ties in
+// scene order). A Canvas below another canvas is part of that canvas's tree.
+// A disabled Canvas hides its tree.
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace eng {
+
+class Canvas : public Component {
+ public:
+  Vec2 referenceResolution{1280, 720};
+  float matchWidthOrHeight = 0.5f;
+  int sortingOrder = 0;
+
+  // Pixels per canvas unit on the current screen.
+  float ScaleFactor() const;
+  static float ScaleFor(Vec2 screen, Vec2 reference, float match);
+
+  // The canvas that lays out `object` (the topmost enabled Canvas among it
+  // and its ancestors), or null.
+  static Canvas* RootOf(const Object& object);
+
+  // Brings text bounds of every label up to date at once. Rectangles are
+  // always computed on demand, so nothing else needs refreshing.
+  static void ForceUpdateCanvases();
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace eng

@@ -1,0 +1,61 @@
+#pragma once
+// The UI event system: an engine service that, in Phase::Input, takes the
+// frame's queued input (Engine::TakeInput) and dispatches it.
+//   PointerDown  picks the topmost raycast target under the pointer (see
+//                HitTest) and the nearest Selectable on it or above it. An
+//                interactable one is pressed; an input field takes the focus.
+//                A press anywhere else ends the focused field's edit.
+//   PointerMove  updates hover (the Highlighted state) and drags the pressed
+//                control.
+//   PointerUp    releases the pressed control, telling it whether the
+//                pointer is still over it (a Button clicks only then).
+//   Text, keys   go to the focused input field.
+// The service hooks into the engine when first used; every Canvas and
+// Selectable uses it on Awake, so a scene with UI always dispatches.
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/entity.h"
+#include "engine/core/input.h"
+
+namespace eng {
+
+class InputField;
+class Selectable;
+
+class EventSystem {
+ public:
+  EventSystem() = default;
+  EventSystem(const EventSystem&) = delete;
+  EventSystem& operator=(const EventSystem&) = delete;
+
+  // The event system of `engine`, hooked into its Input phase on first use.
+  static EventSystem& Of(Engine& engine);
+  static EventSystem& Current() { return Of(Engine::Get()); }
+
+  // Delivers one event now (the Input phase calls this for each queued event).
+  void Dispatch(const InputEvent& event);
+
+  InputField* Focused() const { return focused_.get(); }
+  // Moves the focus (null: none); the field losing it ends its edit.
+  void SetFocus(InputField* field);
+  Selectable* Hovered() const { return hovered_.get(); }
+  Selectable* Pressed() const { return pressed_.get(); }
+
+ private:
+  void PointerDown(Vec2 p);
+  void PointerUp(Vec2 p);
+  void PointerMove(Vec2 p);
+  void SetHovered(Selectable* s);
+
+  Engine* engine_ = nullptr;
+  Ref<InputField> focused_;
+  Ref<Selectable> hovered_;
+  Ref<Selectable> pressed_;
+};
+
+// The Selectable that a press at `screen` reaches (on the hit object or its
+// nearest ancestor), or null.
+Selectable* SelectableAt(Vec2 screen);
+
+}  // namespace eng

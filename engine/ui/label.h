@@ -1,0 +1,66 @@
+#pragma once
+// Label: a UTF-8 text drawn inside the object's rectangle.
+//
+// Every write of the text (SetText, even with the same text) increments
+// TextVersion(), so code that wrote a label (localisation, for one) can
+// later tell whether anyone else wrote it since.
+//
+// TextBounds() is the box of the drawn text in the label's own space (origin
+// at the pivot, canvas units, y down), placed by the alignment inside the
+// label's rectangle; it may overflow it. An empty text gives a zero size.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/reflection.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/text_measure.h"
+
+namespace eng {
+
+// Scene files store the alignment by number: row (top, middle, bottom)
+// times 3 plus column (left, centre, right).
+enum class TextAlignment : int {
+  TopLeft = 0, TopCentre = 1, TopRight = 2,
+  MiddleLeft = 3, MiddleCentre = 4, MiddleRight = 5,
+  BottomLeft = 6, BottomCentre = 7, BottomRight = 8,
+};
+
+class Label : public Graphic {
+ public:
+  Label();
+
+  float fontSize = 32;  // canvas units; drawn scaled with the canvas
+  TextAlignment alignment = TextAlignment::TopLeft;
+  bool bold = false;
+  bool wrap = true;     // wrap at the rectangle's width
+
+  const std::string& Text() const { return text_; }
+  void SetText(std::string text);
+  uint64_t TextVersion() const { return version_; }
+
+  Rect TextBounds() const;
+  // Recomputes the text bounds now (they are otherwise recomputed when the
+  // text, font size, wrap width or measurer has changed since).
+  void ForceMeshUpdate();
+
+  // Registration (reads the private text from scene files).
+  static void Describe(TypeBuilder<Label>& t);
+
+ private:
+  struct Cache {
+    std::string text;
+    TextStyle style;
+    uint64_t generation = 0;
+    Vec2 size;
+    bool valid = false;
+  };
+  TextStyle Style() const;
+  Vec2 MeasuredSize() const;
+
+  std::string text_;
+  uint64_t version_ = 0;
+  mutable Cache cache_;
+};
+
+}  // namespace eng

@@ -1,0 +1,116 @@
+#include "engine/ui/rect_transform.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/reflection.h"
+#include "engine/ui/canvas.h"
+
+namespace eng {
+
+namespace {
+
+Vec2 ScreenSize() {
+  Engine* e = Engine::Current();
+  return e ? e->screenSize : Vec2{1280, 720};
+}
+
+// The frame of the object's parent, or of the bare screen for a root object.
+UiFrame ParentFrame(const Object& object) {
+  if (const Object* p = object.Parent()) return FrameOf(*p);
+  Vec2 s = ScreenSize();
+  return {{0, 0, s.x, s.y}, {1, 1}};
+}
+
+float AnchorBoxPoint(float origin, float size, float aMin, float aMax, float t) {
+  return origin + (aMin + (aMax - aMin) * t) * size;
+}
+
+}  // namespace
+
+// The rectangle of `rt` inside the parent frame `parent`.
+static UiFrame Place(const RectTransform& rt, const UiFrame& parent, const Object& object) {
+  const Rect& p = parent.rect;
+  const float ls_x = std::fabs(object.transform.localScale.x), ls_y = std::fabs(object.transform.localScale.y);
+  const float w = (rt.anchorMax.x - rt.anchorMin.x) * p.w + rt.sizeDelta.x * parent.scale.x;
+  const float h = (rt.anchorMax.y - rt.anchorMin.y) * p.h + rt.sizeDelta.y * parent.scale.y;
+  const float px = AnchorBoxPoint(p.x, p.w, rt.anchorMin.x, rt.anchorMax.x, rt.pivot.x) +
+                   rt.anchoredPosition.x * parent.scale.x;
+  const float py = AnchorBoxPoint(p.y, p.h, rt.anchorMin.y, rt.anchorMax.y, rt.pivot.y) +
+                   rt.anchoredPosition.y * parent.scale.y;
+  UiFrame f;
+  f.rect = {px - rt.pivot.x * w * ls_x, py - rt.pivot.y * h * ls_y, w * ls_x, h * ls_y};
+  f.scale = {parent.scale.x * ls_x, parent.scale.y * ls_y};
+  return f;
+}
+
+UiFrame FrameOf(const Object& object) {
+  if (Canvas* root = Canvas::RootOf(object); root && root->object() == &object) {
+    const Vec2 s = ScreenSize();
+    const float k = root->ScaleFactor();
+    return {{0, 0, s.x, s.y}, {k, k}};
+  }
+  UiFrame parent = ParentFrame(object);
+  if (auto* rt = object.GetComponent<RectTransform>()) return Place(*rt, parent, object);
+  return parent;
+}
+
+Rect RectTransform::WorldRect() const { return FrameOf(*object()).rect; }
+
+Rect RectTransform::LocalRect() const {
+  const UiFrame parent = ParentFrame(*object());
+  const float w = (anchorMax.x - anchorMin.x) * parent.rect.w / parent.scale.x + sizeDelta.x;
+  const float h = (anchorMax.y - anchorMin.y) * parent.rect.h / parent.scale.y + sizeDelta.y;
+  return {-pivot.x * w, -pivot.y * h, w, h};
+}
+
+namespace {
+// The parent's rectangle in its own space: pivot origin for a RectTransform
+// parent, top-left origin otherwise (canvases, plain objects).
+Rect ParentLocalRect(const Object& object) {
+  const Object* p = object.Parent();
+  if (p) {
+    Canvas* root = Canvas::RootOf(*p);
+    const bool isRootCanvas = root && root->object() == p;
+    if (auto* prt = p->GetComponent<RectTransform>(); prt && !isRootCanvas) return prt->LocalRect();
+  }
+  const UiFrame f = ParentFrame(object);
+  return {0, 0, f.rect.w / f.scale.x, f.rect.h / f.scale.y};
+}
+}  // namespace
+
+Vec2 RectTransform::LocalPosition() const {
+  const Rect p = ParentLocalRect(*object());
+  return Vec2{AnchorBoxPoint(p.x, p.w, anchorMin.x, anchorMax.x, pivot.x),
+              AnchorBoxPoint(p.y, p.h, anchorMin.y, anchorMax.y, pivot.y)} +
+         anchoredPosition;
+}
+
+void RectTransform::SetLocalPosition(Vec2 position) {
+  anchoredPosition = anchoredPosition + (position - LocalPosition());
+}
+
+void RectTransform::SetFixed(Vec2 anchor, Vec2 size, Vec2 position) {
+  anchorMin = anchorMax = anchor;
+  sizeDelta = size;
+  anchoredPosition = position;
+}
+
+void RectTransform::SetStretch(float left, float top, float right, float bottom) {
+  anchorMin = {0, 0};
+  anchorMax = {1, 1};
+  sizeDelta = {-(left + right), -(top + bottom)};
+  // Keep the inset box where the insets say whatever the pivot.
+  anchoredPosition = {left * (1 - pivot.x) - right * pivot.x, top * (1 - pivot.y) - bottom * pivot.y};
+}
+
+QS_COMPONENT(RectTransform, "RectTransform") {
+  t.Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+}  // namespace eng
