@@ -9,20 +9,21 @@
 
 namespace eng {
 
+// Laid out so that a float tween's per-frame work reads the first two cache lines.
 struct TweenManager::Tween {
-  uint64_t id = 0;
-  uint64_t targetId = 0;              // 0: no target
+  std::function<void(float)> setFloat;
   std::shared_ptr<LifeToken> token;   // the target's; null when none
-  const void* channel = nullptr;
-  Color from, to;                     // a float tween uses .r
   double startClock = 0;              // the clock it runs on, when it started
-  int64_t startFrame = 0;
   float duration = 0;
   Ease ease = kDefaultEase;
+  int64_t startFrame = 0;
+  Color from, to;                     // a float tween uses .r
   bool unscaled = false;
   bool colour = false;
   bool ended = false;
-  std::function<void(float)> setFloat;
+  uint64_t id = 0;
+  uint64_t targetId = 0;              // 0: no target
+  const void* channel = nullptr;
   std::function<void(Color)> setColour;
   std::function<void()> onComplete;
 };
@@ -108,13 +109,13 @@ template <class Match>
 void TweenManager::KillWhere(Match match) {
   for (auto* list : {&tweens_, &started_})
     for (Tween& t : *list)
-      if (!t.ended && match(t)) t.ended = true;
+      if (!t.ended && match(t)) End(t);
   if (!ticking_) Compact();
 }
 
 void TweenManager::Kill(TweenHandle handle) {
   if (Tween* t = const_cast<Tween*>(Find(handle.id))) {
-    t->ended = true;
+    End(*t);
     if (!ticking_) Compact();
   }
 }
@@ -139,10 +140,10 @@ void TweenManager::Tick(const Time& time) {
     try {
       Advance(t, time);
     } catch (const std::exception& e) {
-      t.ended = true;
+      End(t);
       Log::Error(std::string("Tween ended by an exception: ") + e.what());
     } catch (...) {
-      t.ended = true;
+      End(t);
       Log::Error("Tween ended by an unknown exception");
     }
   }
@@ -152,7 +153,7 @@ void TweenManager::Tick(const Time& time) {
 
 void TweenManager::Advance(Tween& t, const Time& time) {
   if (t.token && !t.token->alive) {  // the target is gone: end without a word
-    t.ended = true;
+    End(t);
     return;
   }
   if (time.frameCount <= t.startFrame) return;  // started this frame: no time has passed for it
@@ -173,15 +174,21 @@ void TweenManager::Advance(Tween& t, const Time& time) {
     t.setFloat(t.to.r);
   }
   if (t.ended) return;  // killed by its own setter: no completion
-  t.ended = true;
+  End(t);
   if (t.onComplete) {
     auto done = std::move(t.onComplete);
     done();
   }
 }
 
+void TweenManager::End(Tween& t) {
+  t.ended = true;
+  anyEnded_ = true;
+}
+
 void TweenManager::Compact() {
-  std::erase_if(tweens_, [](const Tween& t) { return t.ended; });
+  if (anyEnded_) std::erase_if(tweens_, [](const Tween& t) { return t.ended; });
+  anyEnded_ = false;
   for (Tween& t : started_)
     if (!t.ended) tweens_.push_back(std::move(t));
   started_.clear();

@@ -137,6 +137,7 @@ class TweenManager {
   void KillWhere(Match match);
   const Tween* Find(uint64_t id) const;
   void Advance(Tween& tween, const Time& time);
+  void End(Tween& tween);
   void Compact();
 
   Engine* engine_ = nullptr;    // set, and the phase hooked, by Of
@@ -144,6 +145,7 @@ class TweenManager {
   std::vector<Tween> started_;  // started during the pass in progress, merged after it
   uint64_t nextId_ = 1;
   bool ticking_ = false;
+  bool anyEnded_ = false;       // some tween awaits removal
 };
 
 // Shorthands on the current engine's TweenManager.
