@@ -134,6 +134,7 @@ void SceneManager::ProcessPending() {
     LoadSceneNow(name);
   } catch (const SceneError& e) {
     Log::Error(e.what());
+    onLoadFailed.Invoke(name);
   }
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/event.h"
+
 namespace eng {
 
 class Object;
@@ -69,6 +71,9 @@ class SceneManager {
   std::vector<Scene*> Loaded() const;
   // Runs a requested load; failures are logged and the current scene stays.
   void ProcessPending();
+  // Raised with the scene's name after a requested load has failed and been
+  // logged, so whoever asked for it can recover (the current scene stays).
+  Signal<std::string> onLoadFailed;
   bool HasPending() const { return !pending_.empty(); }
 
  private:
