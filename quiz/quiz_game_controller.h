@@ -26,9 +26,10 @@
 //                      no items; EndRoundEarly(true) when the order is used
 //                      up; else the hidden question comes back, the cursor
 //                      advances and the item's index is returned
-//   CurrentItem()      the item shown last (play order just before the
+//   CurrentItem(n)     the item shown last (play order just before the
 //                      cursor), none before the first
-//   StartNextAfterDelay(s)  after s scaled seconds, ShowNextItem() if the
+//   NextItemAfterDelay(s)  the delayed next step: a routine that waits s
+//                      scaled seconds, then calls ShowNextItem() if the
 //                      round is still active
 // A game overrides Init/StartGame (calling the base first), OnRoundEnd and
 // ShowNextItem (its own public "show next" step).
@@ -103,10 +104,11 @@ class QuizGameController : public eng::Component {
   // Play pattern (see the file comment).
   void BuildPlayOrder(int itemCount, bool shuffle);
   std::optional<int> TakeNextItem(int itemCount);
-  std::optional<int> CurrentItem() const;
+  // Both give only indices below itemCount, so an item array that shrank
+  // after the order was built is never read out of range.
+  std::optional<int> CurrentItem(int itemCount) const;
   const std::vector<int>& PlayOrder() const { return playOrder_; }
   int PlayOrderCursor() const { return playOrderCursor_; }
-  void StartNextAfterDelay(float seconds);
   eng::Routine NextItemAfterDelay(float seconds);
 
   // Logs the warning `message` (with this object as context) the first time
