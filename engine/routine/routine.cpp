@@ -39,7 +39,9 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handl
   return std::noop_coroutine();
 }
 
-void Routine::promise_type::unhandled_exception() {
+namespace {
+// Call inside a catch block.
+void LogRoutineException() {
   try {
     throw;
   } catch (const std::exception& e) {
@@ -47,6 +49,11 @@ void Routine::promise_type::unhandled_exception() {
   } catch (...) {
     Log::Error("Routine ended by an unknown exception");
   }
+}
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() {
+  LogRoutineException();
   // The frame is now at its final suspend point; end the whole chain.
   if (state) state->stopRequested = true;
 }
@@ -145,6 +152,18 @@ void RoutineScheduler::StopAll(const Component* owner) {
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return FindLive(handle.id) != nullptr; }
 
+namespace {
+bool IsDue(const RoutineWait& w, double scaledTime, double unscaledTime) {
+  switch (w.kind) {
+    case RoutineWait::Kind::Frame: return true;
+    case RoutineWait::Kind::Seconds: return scaledTime >= w.until;
+    case RoutineWait::Kind::RealSeconds: return unscaledTime >= w.until;
+    case RoutineWait::Kind::While: return !w.condition || !w.condition();
+  }
+  return true;
+}
+}  // namespace
+
 void RoutineScheduler::Tick(int64_t frame, double scaledTime, double unscaledTime) {
   ticking_ = true;
   const size_t n = routines_.size();  // routines started during the pass wait for the next frame
@@ -155,14 +174,16 @@ void RoutineScheduler::Tick(int64_t frame, double scaledTime, double unscaledTim
       Finish(s);
       continue;
     }
-    const RoutineWait& w = s.wait;
-    if (frame <= w.sinceFrame) continue;
+    if (frame <= s.wait.sinceFrame) continue;
     bool due = true;
-    switch (w.kind) {
-      case RoutineWait::Kind::Frame: break;
-      case RoutineWait::Kind::Seconds: due = scaledTime >= w.until; break;
-      case RoutineWait::Kind::RealSeconds: due = unscaledTime >= w.until; break;
-      case RoutineWait::Kind::While: due = !w.condition || !w.condition(); break;
+    try {
+      due = IsDue(s.wait, scaledTime, unscaledTime);
+    } catch (...) {
+      // A throwing wait condition is part of the routine: it ends like one
+      // that threw from its own body.
+      LogRoutineException();
+      Finish(s);
+      continue;
     }
     if (due) Resume(s);
   }
