@@ -43,6 +43,9 @@ class EventSystem {
   Selectable* Pressed() const { return pressed_.get(); }
 
  private:
+  friend class InputField;
+  // Drops the focus without ending the edit (Enter ends it itself).
+  void ReleaseFocusQuietly() { focused_ = nullptr; }
   void PointerDown(Vec2 p);
   void PointerUp(Vec2 p);
   void PointerMove(Vec2 p);

@@ -40,6 +40,8 @@ class Label : public Graphic {
   uint64_t TextVersion() const { return version_; }
 
   Rect TextBounds() const;
+  // The same box in screen pixels.
+  Rect ScreenTextBounds() const;
   // Recomputes the text bounds now (they are otherwise recomputed when the
   // text, font size, wrap width or measurer has changed since).
   void ForceMeshUpdate();
@@ -55,8 +57,9 @@ class Label : public Graphic {
     Vec2 size;
     bool valid = false;
   };
-  TextStyle Style() const;
-  Vec2 MeasuredSize() const;
+  Rect LayoutRect() const;  // the box the text is laid out in, own space
+  TextStyle Style(const Rect& layout) const;
+  Vec2 MeasuredSize(const TextStyle& style) const;
 
   std::string text_;
   uint64_t version_ = 0;

@@ -45,16 +45,17 @@ static UiFrame Place(const RectTransform& rt, const UiFrame& parent, const Objec
   return f;
 }
 
-UiFrame FrameOf(const Object& object) {
-  if (Canvas* root = Canvas::RootOf(object); root && root->object() == &object) {
+UiFrame ChildFrame(const UiFrame& parent, const Object& child) {
+  if (Canvas* root = Canvas::RootOf(child); root && root->object() == &child) {
     const Vec2 s = ScreenSize();
     const float k = root->ScaleFactor();
     return {{0, 0, s.x, s.y}, {k, k}};
   }
-  UiFrame parent = ParentFrame(object);
-  if (auto* rt = object.GetComponent<RectTransform>()) return Place(*rt, parent, object);
+  if (auto* rt = child.GetComponent<RectTransform>()) return Place(*rt, parent, child);
   return parent;
 }
+
+UiFrame FrameOf(const Object& object) { return ChildFrame(ParentFrame(object), object); }
 
 Rect RectTransform::WorldRect() const { return FrameOf(*object()).rect; }
 

@@ -57,5 +57,7 @@ struct UiFrame {
   Vec2 scale{1, 1};
 };
 UiFrame FrameOf(const Object& object);
+// The frame of `child` given its parent's frame (cheaper than FrameOf in a walk).
+UiFrame ChildFrame(const UiFrame& parent, const Object& child);
 
 }  // namespace eng

@@ -1,22 +1,87 @@
 #include "engine/ui/text_measure.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/ui/utf8.h"
+
 namespace eng {
+
 namespace {
+
 TextMeasurer& Installed() {
-  static TextMeasurer m;
-  return m;
+  static TextMeasurer measurer;
+  return measurer;
 }
 uint64_t g_generation = 1;
+
+constexpr float kCharWidth = 0.55f;   // of the font size, per code point
+constexpr float kLineHeight = 1.2f;   // of the font size, per line
+
+// Lines a paragraph (no '\n') takes when wrapped greedily at `maxChars`
+// code points per line; the longest line's length goes to `widest`.
+size_t WrapParagraph(std::string_view para, size_t maxChars, size_t& widest) {
+  size_t lines = 1, current = 0;
+  size_t start = 0;
+  while (start <= para.size()) {
+    size_t end = para.find(' ', start);
+    if (end == std::string_view::npos) end = para.size();
+    size_t word = utf8::Count(para.substr(start, end - start));
+    if (current > 0 && current + 1 + word > maxChars) {
+      widest = std::max(widest, current);
+      ++lines;
+      current = 0;
+    }
+    if (current > 0) ++current;  // the space before the word
+    current += word;
+    // A word longer than a line breaks inside itself.
+    while (current > maxChars) {
+      widest = std::max(widest, maxChars);
+      ++lines;
+      current -= maxChars;
+    }
+    start = end + 1;
+  }
+  widest = std::max(widest, current);
+  return lines;
+}
+
 }  // namespace
 
 void SetTextMeasurer(TextMeasurer measurer) {
   Installed() = std::move(measurer);
   ++g_generation;
 }
+
 uint64_t TextMeasurerGeneration() { return g_generation; }
+
 Vec2 MeasureText(std::string_view utf8, const TextStyle& style) {
   if (utf8.empty()) return {0, 0};
   return Installed() ? Installed()(utf8, style) : ApproximateTextSize(utf8, style);
 }
-Vec2 ApproximateTextSize(std::string_view, const TextStyle&) { return {0, 0}; }
+
+Vec2 ApproximateTextSize(std::string_view text, const TextStyle& style) {
+  if (text.empty()) return {0, 0};
+  const float charWidth = kCharWidth * style.fontSize;
+  const size_t maxChars = style.wrapWidth > 0 && charWidth > 0
+                              ? std::max<size_t>(1, static_cast<size_t>(std::floor(style.wrapWidth / charWidth)))
+                              : SIZE_MAX;
+  size_t lines = 0, widest = 0;
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find('\n', start);
+    std::string_view para = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (maxChars == SIZE_MAX) {
+      widest = std::max(widest, utf8::Count(para));
+      ++lines;
+    } else {
+      lines += WrapParagraph(para, maxChars, widest);
+    }
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return {static_cast<float>(widest) * charWidth, static_cast<float>(lines) * kLineHeight * style.fontSize};
+}
+
 }  // namespace eng
