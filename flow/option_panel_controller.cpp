@@ -1,0 +1,143 @@
+#include "flow/option_panel_controller.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/storage/settings.h"
+#include "engine/ui/image.h"
+#include "flow/audio_mixer_codec.h"
+#include "flow/localization_manager.h"
+
+namespace flow {
+
+QS_COMPONENT(OptionPanelController, "OptionPanelController") {
+  t.Base<PanelController>()
+      .Field("audioMixer", &OptionPanelController::audioMixer, "Audio")
+      .Field("musicVolumeParameter", &OptionPanelController::musicVolumeParameter, "Audio")
+      .Field("fxVolumeParameter", &OptionPanelController::fxVolumeParameter, "Audio")
+      .Field("defaultMusicVolume", &OptionPanelController::defaultMusicVolume, "Audio")
+      .Field("defaultFxVolume", &OptionPanelController::defaultFxVolume, "Audio")
+      .Field("musicSlider", &OptionPanelController::musicSlider, "Elements")
+      .Field("fxSlider", &OptionPanelController::fxSlider, "Elements")
+      .Field("sardinianButton", &OptionPanelController::sardinianButton, "Lingua")
+      .Field("italianButton", &OptionPanelController::italianButton, "Lingua")
+      .Field("selectedLanguageColor", &OptionPanelController::selectedLanguageColor, "Lingua")
+      .Field("unselectedLanguageColor", &OptionPanelController::unselectedLanguageColor, "Lingua")
+      .Field("deleteDataButton", &OptionPanelController::deleteDataButton, "Cancella dati")
+      .Field("confirmDeletePanel", &OptionPanelController::confirmDeletePanel, "Cancella dati")
+      .Op("ApplySavedSettings", &OptionPanelController::ApplySavedSettings)
+      .Op("SetMusicVolume", &OptionPanelController::SetMusicVolume)
+      .Op("SetFxVolume", &OptionPanelController::SetFxVolume)
+      .Op("SelectLanguage", &OptionPanelController::SelectLanguage)
+      .Op("RequestDeleteSavedData", &OptionPanelController::RequestDeleteSavedData)
+      .Op("DeleteSavedData", &OptionPanelController::DeleteSavedData)
+      .Op("CancelDeleteSavedData", &OptionPanelController::CancelDeleteSavedData);
+}
+
+float OptionPanelController::VolumeToDb(float value) {
+  return value > 1e-4f ? 20.0f * std::log10(value) : MinVolumeDb;
+}
+
+void OptionPanelController::Awake() {
+  PanelController::Awake();
+  eng::Ref<OptionPanelController> self(this);
+  for (eng::Slider* slider : {musicSlider.get(), fxSlider.get()}) {
+    if (!slider) continue;
+    slider->minValue = 0;
+    slider->maxValue = 1;
+  }
+  if (musicSlider)
+    musicSlider->onValueChanged.AddListener([self](float v) {
+      if (self) self->SetMusicVolume(v);
+    });
+  if (fxSlider)
+    fxSlider->onValueChanged.AddListener([self](float v) {
+      if (self) self->SetFxVolume(v);
+    });
+  if (sardinianButton)
+    sardinianButton->onClick.AddListener([self] {
+      if (self) self->SelectLanguage(LocalizationManager::Sardinian);
+    });
+  if (italianButton)
+    italianButton->onClick.AddListener([self] {
+      if (self) self->SelectLanguage(LocalizationManager::Italian);
+    });
+}
+
+void OptionPanelController::OnDisable() { eng::Settings::Flush(); }
+
+eng::TweenHandle OptionPanelController::Open(float duration) {
+  if (musicSlider) musicSlider->SetValueWithoutNotify(eng::Settings::GetFloat(MusicVolumeKey, defaultMusicVolume));
+  if (fxSlider) fxSlider->SetValueWithoutNotify(eng::Settings::GetFloat(FxVolumeKey, defaultFxVolume));
+  RefreshLanguageButtons();
+  if (confirmDeletePanel) confirmDeletePanel->HideImmediate();
+  if (deleteDataButton) deleteDataButton->SetInteractable(true);
+  return PanelController::Open(duration);
+}
+
+void OptionPanelController::SetMixerVolume(const std::string& parameter, float value) {
+  if (!audioMixer) return;
+  audioMixer->SetFloat(parameter, VolumeToDb(value));
+}
+
+void OptionPanelController::ApplySavedSettings() {
+  SetMixerVolume(musicVolumeParameter, eng::Settings::GetFloat(MusicVolumeKey, defaultMusicVolume));
+  SetMixerVolume(fxVolumeParameter, eng::Settings::GetFloat(FxVolumeKey, defaultFxVolume));
+}
+
+void OptionPanelController::SetMusicVolume(float value) {
+  eng::Settings::SetFloat(MusicVolumeKey, value);
+  SetMixerVolume(musicVolumeParameter, value);
+}
+
+void OptionPanelController::SetFxVolume(float value) {
+  eng::Settings::SetFloat(FxVolumeKey, value);
+  SetMixerVolume(fxVolumeParameter, value);
+}
+
+void OptionPanelController::SelectLanguage(std::string language) {
+  if (LocalizationManager* manager = LocalizationManager::Instance())
+    manager->SetLanguage(std::move(language));
+  else
+    eng::Log::Warning("[Opzioni] Nessun LocalizationManager nella scena: lingua non cambiata.");
+  RefreshLanguageButtons();
+}
+
+void OptionPanelController::RefreshLanguageButtons() {
+  const std::string current = LocalizationManager::CurrentLanguage();
+  auto paint = [&](eng::Button* button, const char* language) {
+    if (!button) return;
+    if (auto* image = button->GetComponent<eng::Image>())
+      image->color = current == language ? selectedLanguageColor : unselectedLanguageColor;
+  };
+  paint(sardinianButton.get(), LocalizationManager::Sardinian);
+  paint(italianButton.get(), LocalizationManager::Italian);
+}
+
+void OptionPanelController::RequestDeleteSavedData() {
+  if (!confirmDeletePanel) {
+    DeleteSavedData();
+    return;
+  }
+  confirmDeletePanel->Open(confirmDeletePanel->fadeInDuration);
+}
+
+void OptionPanelController::DeleteSavedData() {
+  const float music = eng::Settings::GetFloat(MusicVolumeKey, defaultMusicVolume);
+  const float fx = eng::Settings::GetFloat(FxVolumeKey, defaultFxVolume);
+  const std::string language = LocalizationManager::CurrentLanguage();
+  eng::Settings::DeleteAll();
+  eng::Settings::SetFloat(MusicVolumeKey, music);
+  eng::Settings::SetFloat(FxVolumeKey, fx);
+  eng::Settings::SetString(LocalizationManager::LanguageKey, language);
+  eng::Settings::Flush();
+  if (confirmDeletePanel) confirmDeletePanel->Close(confirmDeletePanel->fadeOutDuration);
+  if (deleteDataButton) deleteDataButton->SetInteractable(false);
+}
+
+void OptionPanelController::CancelDeleteSavedData() {
+  if (confirmDeletePanel) confirmDeletePanel->Close(confirmDeletePanel->fadeOutDuration);
+}
+
+}  // namespace flow
