@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/label.h"
 
 namespace app {
 
@@ -13,11 +15,49 @@ eng::Object* FindObjectByPath(eng::Engine& engine, const std::string& path) {
   return nullptr;
 }
 
+namespace {
+
+void Click(const std::string& path, eng::Engine& engine) {
+  eng::Object* target = FindObjectByPath(engine, path);
+  if (!target) {
+    eng::Log::Warning("[input] click: no object at \"" + path + "\"");
+    return;
+  }
+  const eng::Vec2 at = eng::CentreOf(target);
+  engine.PushInput(eng::InputEvent::Down(at));
+  engine.PushInput(eng::InputEvent::Up(at));
+}
+
+// Logs the label on the object, or every label under it (inactive ones marked),
+// so a test can read what the screen says.
+void Print(const std::string& path, eng::Engine& engine) {
+  eng::Object* target = FindObjectByPath(engine, path);
+  if (!target) {
+    eng::Log::Warning("[input] print: no object at \"" + path + "\"");
+    return;
+  }
+  std::vector<eng::Label*> labels;
+  if (auto* own = target->GetComponent<eng::Label>())
+    labels.push_back(own);
+  else
+    labels = target->GetComponentsInChildren<eng::Label>(true);
+  if (labels.empty()) eng::Log::Warning("[input] print: no label at or under \"" + path + "\"");
+  for (eng::Label* label : labels) {
+    const bool shown = label->IsActiveAndEnabled();
+    eng::Log::Info("[input] " + label->object()->Path() + ": \"" + label->Text() + "\"" + (shown ? "" : " (inactive)"));
+  }
+}
+
+}  // namespace
+
 void RunCommand(const ScriptCommand& command, eng::Engine& engine, std::vector<std::string>& screenshots) {
   using Kind = ScriptCommand::Kind;
   switch (command.kind) {
     case Kind::Click:
+      Click(command.text, engine);
+      break;
     case Kind::Print:
+      Print(command.text, engine);
       break;
     case Kind::Down:
       engine.PushInput(eng::InputEvent::Down(command.point));

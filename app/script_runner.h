@@ -16,7 +16,8 @@ namespace app {
 eng::Object* FindObjectByPath(eng::Engine& engine, const std::string& path);
 
 // Pointer, text and key commands become engine input for the next step;
-// "print" logs label texts; "quit" asks the engine to quit; "screenshot" adds
+// "click" and "print" find their object by path (a missing one is warned
+// about and skipped); "print" logs label texts; "quit" asks the engine to quit; "screenshot" adds
 // its file to `screenshots`, taken once the frame is drawn.
 void RunCommand(const ScriptCommand& command, eng::Engine& engine, std::vector<std::string>& screenshots);
 

@@ -56,8 +56,8 @@ TTF_Font* TextCache::Font(int size, bool bold) {
   return raw;
 }
 
-const TextCache::Rendered& TextCache::Get(const std::string& text, const TextStyle& style) {
-  Key key{text, std::clamp(style.size, kMinSize, kMaxSize), style.bold, std::max(style.wrapWidth, 0), style.align};
+const TextCache::Rendered& TextCache::Get(const std::string& text, const TextFormat& format) {
+  Key key{text, std::clamp(format.size, kMinSize, kMaxSize), format.bold, std::max(format.wrapWidth, 0), format.align};
   if (auto it = index_.find(key); it != index_.end()) {
     entries_.splice(entries_.begin(), entries_, it->second);
     return it->second->rendered;
@@ -66,7 +66,7 @@ const TextCache::Rendered& TextCache::Get(const std::string& text, const TextSty
     index_.erase(entries_.back().key);
     entries_.pop_back();
   }
-  TextStyle clamped = style;
+  TextFormat clamped = format;
   clamped.size = std::get<1>(key);
   clamped.wrapWidth = std::get<3>(key);
   Entry entry{key, nullptr, Render(text, clamped)};
@@ -76,18 +76,17 @@ const TextCache::Rendered& TextCache::Get(const std::string& text, const TextSty
   return entries_.front().rendered;
 }
 
-TextCache::Rendered TextCache::Render(const std::string& text, const TextStyle& style) {
-  TTF_Font* font = Font(style.size, style.bold);
+TextCache::Rendered TextCache::Render(const std::string& text, const TextFormat& format) {
+  if (text.empty()) return {};
+  TTF_Font* font = Font(format.size, format.bold);
   if (!font) return {};
   Rendered out;
-  out.h = TTF_FontLineSkip(font);
-  if (text.empty()) return out;
-  TTF_SetFontWrappedAlign(font, style.align == TextAlign::Centre  ? TTF_WRAPPED_ALIGN_CENTER
-                                : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+  TTF_SetFontWrappedAlign(font, format.align == TextAlign::Centre  ? TTF_WRAPPED_ALIGN_CENTER
+                                : format.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                   : TTF_WRAPPED_ALIGN_LEFT);
   // The wrapped renderer also breaks at newlines when the width is 0.
   SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                    static_cast<Uint32>(style.wrapWidth)));
+                                                    static_cast<Uint32>(format.wrapWidth)));
   if (!surface) {
     eng::Log::Warning("cannot render text \"" + text + "\": " + TTF_GetError());
     return out;

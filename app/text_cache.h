@@ -17,7 +17,7 @@ namespace app {
 
 enum class TextAlign { Left, Centre, Right };
 
-struct TextStyle {
+struct TextFormat {
   int size = 16;      // pixels
   bool bold = false;
   int wrapWidth = 0;  // 0: break lines at newlines only
@@ -41,17 +41,17 @@ class TextCache {
     int w = 0;
     int h = 0;
   };
-  // The block of `text` in `style`; the texture stays valid until the next
-  // call that renders a new text (which may evict it).
-  const Rendered& Get(const std::string& text, const TextStyle& style);
+  // The block of `text` in `format`, white on transparent (empty text: no
+  // texture, zero size). The texture stays valid until the next call that
+  // renders a new text, which may evict it.
+  const Rendered& Get(const std::string& text, const TextFormat& format);
   // Size of the drawn block in pixels.
-  SDL_Point Measure(const std::string& text, const TextStyle& style) {
-    const Rendered& r = Get(text, style);
+  SDL_Point Measure(const std::string& text, const TextFormat& format) {
+    const Rendered& r = Get(text, format);
     return {r.w, r.h};
   }
 
   size_t size() const { return entries_.size(); }
-  int fontHeight(int size, bool bold) { return TTF_FontLineSkip(Font(size, bold)); }
 
  private:
   using Key = std::tuple<std::string, int, bool, int, TextAlign>;
@@ -65,7 +65,7 @@ class TextCache {
   };
 
   TTF_Font* Font(int size, bool bold);
-  Rendered Render(const std::string& text, const TextStyle& style);
+  Rendered Render(const std::string& text, const TextFormat& format);
 
   SDL_Renderer* renderer_;
   size_t capacity_;

@@ -1,17 +1,181 @@
 #include "app/ui_renderer.h"
 
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/fill_geometry.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/text_measure.h"
 
 namespace app {
 
+namespace {
+
+constexpr SDL_Color kBackground{18, 20, 28, 255};
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color ToSdl(const eng::Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+SDL_FRect ToSdl(const eng::Rect& r) { return {r.x, r.y, r.w, r.h}; }
+
+void Tint(SDL_Texture* texture, const eng::Color& color) {
+  const SDL_Color c = ToSdl(color);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+}
+
+int FontPixels(float fontSize) { return std::max(1, static_cast<int>(std::lround(fontSize))); }
+
+// Column and row of an alignment: 0 start, 1 centre, 2 end.
+int Column(eng::TextAlignment a) { return static_cast<int>(a) % 3; }
+int Row(eng::TextAlignment a) { return static_cast<int>(a) / 3; }
+
+TextAlign LineAlign(eng::TextAlignment a) {
+  switch (Column(a)) {
+    case 1: return TextAlign::Centre;
+    case 2: return TextAlign::Right;
+    default: return TextAlign::Left;
+  }
+}
+
+// A name from a scene file becomes a file name: keep it inside the folder.
+bool PlainName(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos &&
+         name != "." && name != "..";
+}
+
+}  // namespace
+
 UiRenderer::UiRenderer(SDL_Renderer* renderer, std::filesystem::path imagesDir)
-    : renderer_(renderer), imagesDir_(std::move(imagesDir)), text_(renderer) {}
+    : renderer_(renderer), imagesDir_(std::move(imagesDir)), text_(renderer) {
+  eng::SetTextMeasurer([this](std::string_view utf8, const eng::TextStyle& style) -> eng::Vec2 {
+    if (utf8.empty()) return {};
+    TextFormat format{FontPixels(style.fontSize), style.bold,
+                      style.wrapWidth > 0 ? std::max(1, static_cast<int>(style.wrapWidth)) : 0, TextAlign::Left};
+    const SDL_Point size = text_.Measure(std::string(utf8), format);
+    return {static_cast<float>(size.x), static_cast<float>(size.y)};
+  });
+}
 
-UiRenderer::~UiRenderer() = default;
+UiRenderer::~UiRenderer() { eng::SetTextMeasurer({}); }
 
-void UiRenderer::Draw(eng::Engine&) {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+void UiRenderer::Draw(const eng::Engine& engine) {
+  SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
   SDL_RenderClear(renderer_);
+  const bool caretOn = std::fmod(engine.time().unscaledTime, kCaretBlinkPeriod) < kCaretBlinkPeriod / 2;
+  for (const eng::DrawItem& item : eng::BuildDrawList()) {
+    if (item.color.a <= 0) continue;
+    switch (item.kind) {
+      case eng::DrawKind::Image:
+        DrawImage(item, item.sprite.empty() ? nullptr : Sprite(item.sprite));
+        break;
+      case eng::DrawKind::RawImage:
+        DrawRawImage(item);
+        break;
+      case eng::DrawKind::Text:
+        DrawText(item);
+        break;
+      case eng::DrawKind::Caret:
+        if (caretOn) DrawRect(item.rect, item.color);
+        break;
+      case eng::DrawKind::SliderTrack:
+      case eng::DrawKind::SliderFill:
+      case eng::DrawKind::SliderHandle:
+        DrawRect(item.rect, item.color);
+        break;
+    }
+  }
+}
+
+void UiRenderer::DrawRect(const eng::Rect& rect, const eng::Color& color) {
+  const SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  const SDL_FRect r = ToSdl(rect);
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+void UiRenderer::DrawImage(const eng::DrawItem& item, SDL_Texture* texture) {
+  const bool filled = item.imageType == eng::ImageType::Filled;
+  const float amount = filled ? std::clamp(item.fillAmount, 0.0f, 1.0f) : 1.0f;
+  if (amount <= 0) return;
+  if (filled && item.fillMethod == eng::FillMethod::Radial360 && amount < 1) {
+    const std::vector<SDL_Vertex> fan =
+        RadialFill(item.rect, item.fillOrigin, item.fillClockwise, amount, ToSdl(item.color));
+    SDL_RenderGeometry(renderer_, texture, fan.data(), static_cast<int>(fan.size()), nullptr, 0);
+    return;
+  }
+  // Horizontal and vertical fills keep the part of the rectangle (and of the
+  // sprite) on the origin's side.
+  const LinearFillPart part =
+      filled ? LinearFill(item.rect, item.fillMethod == eng::FillMethod::Vertical, item.fillOrigin, amount)
+             : LinearFillPart{item.rect, {0, 0, 1, 1}};
+  if (!texture) {
+    DrawRect(part.rect, item.color);
+    return;
+  }
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const SDL_Rect src{static_cast<int>(std::lround(part.uv.x * tw)), static_cast<int>(std::lround(part.uv.y * th)),
+                     std::max(1, static_cast<int>(std::lround(part.uv.w * tw))),
+                     std::max(1, static_cast<int>(std::lround(part.uv.h * th)))};
+  const SDL_FRect dst = ToSdl(part.rect);
+  Tint(texture, item.color);
+  SDL_RenderCopyF(renderer_, texture, &src, &dst);
+}
+
+void UiRenderer::DrawRawImage(const eng::DrawItem& item) {
+  SDL_Texture* texture = item.texture.empty() ? nullptr : Sprite(item.texture);
+  if (!texture) {
+    DrawRect(item.rect, item.color);
+    return;
+  }
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  // The visible part of the texture; a uvRect reaching outside it is clamped.
+  const float u0 = std::clamp(item.uvRect.x, 0.0f, 1.0f), v0 = std::clamp(item.uvRect.y, 0.0f, 1.0f);
+  const float u1 = std::clamp(item.uvRect.Right(), 0.0f, 1.0f), v1 = std::clamp(item.uvRect.Bottom(), 0.0f, 1.0f);
+  if (u1 <= u0 || v1 <= v0) return;
+  const SDL_Rect src{static_cast<int>(u0 * tw), static_cast<int>(v0 * th),
+                     std::max(1, static_cast<int>((u1 - u0) * tw)), std::max(1, static_cast<int>((v1 - v0) * th))};
+  const SDL_FRect dst = ToSdl(item.rect);
+  Tint(texture, item.color);
+  SDL_RenderCopyF(renderer_, texture, &src, &dst);
+}
+
+void UiRenderer::DrawText(const eng::DrawItem& item) {
+  if (item.text.empty()) return;
+  const TextFormat format{FontPixels(item.fontSize), item.bold,
+                          item.wrap ? std::max(1, static_cast<int>(item.rect.w)) : 0, LineAlign(item.alignment)};
+  const TextCache::Rendered& block = text_.Get(item.text, format);
+  if (!block.texture) return;
+  // The block sits in the rectangle by the alignment; it may overflow it.
+  const float w = static_cast<float>(block.w), h = static_cast<float>(block.h);
+  const float x = item.rect.x + (item.rect.w - w) * static_cast<float>(Column(item.alignment)) / 2;
+  const float y = item.rect.y + (item.rect.h - h) * static_cast<float>(Row(item.alignment)) / 2;
+  const SDL_FRect dst{std::round(x), std::round(y), w, h};
+  Tint(block.texture, item.color);
+  SDL_RenderCopyF(renderer_, block.texture, nullptr, &dst);
+}
+
+SDL_Texture* UiRenderer::Sprite(const std::string& name) {
+  auto it = sprites_.find(name);
+  if (it != sprites_.end()) return it->second.get();
+  TexturePtr texture;
+  if (!PlainName(name)) {
+    eng::Log::Warning("image name \"" + name + "\" is not a plain file name; drawing its colour");
+  } else {
+    const std::filesystem::path file = imagesDir_ / (name + ".png");
+    texture.reset(IMG_LoadTexture(renderer_, file.string().c_str()));
+    if (texture)
+      SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    else if (std::filesystem::exists(file))
+      eng::Log::Warning("cannot load image " + file.string() + ": " + IMG_GetError() + "; drawing its colour");
+  }
+  // Remembered either way, so a missing picture costs one lookup.
+  return sprites_.emplace(name, std::move(texture)).first->second.get();
 }
 
 }  // namespace app
