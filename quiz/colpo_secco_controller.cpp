@@ -46,8 +46,7 @@ void ColpoSeccoController::Init() {
 }
 
 void ColpoSeccoController::StartGame() {
-  QuizGameController::StartGame();
-  roundActive = true;
+  QuizGameController::StartGame();  // opens the round
   BuildQuestionOrder();
   ShowNextQuestion();
 }

@@ -74,6 +74,9 @@ void QuizGameController::StartGame() {
   ShowHiddenQuestion();
   if (eng::Object* page = introPanel.get()) page->SetActive(false);
   if (eng::Object* page = gamePanel.get()) page->SetActive(true);
+  // Before the countdown: one that ends at once must find the round open
+  // so that its closing can end it.
+  roundActive = true;
   currentGameRoutine = StartRoutine(GameRoutine());
 }
 
@@ -98,6 +101,7 @@ void QuizGameController::EndRoundEarly(bool call_end_routine) {
 }
 
 eng::Routine QuizGameController::EndRoundRoutine() {
+  roundActive = false;
   OnRoundEnd();
   co_await eng::Seconds(kClosingWait);
   eng::CanvasGroup* group = canvas_.get();
@@ -180,7 +184,7 @@ void QuizGameController::BuildPlayOrder(int itemCount, bool shuffle) {
 }
 
 std::optional<int> QuizGameController::TakeNextItem(int itemCount) {
-  if (itemCount <= 0) return std::nullopt;
+  if (!roundActive || itemCount <= 0) return std::nullopt;
   if (playOrderCursor_ >= static_cast<int>(playOrder_.size())) {
     EndRoundEarly(true);
     return std::nullopt;

@@ -18,21 +18,28 @@
 //                countdown's branch, and bring them back
 //
 // The play pattern shared by the games lives here once, for subclasses:
-//   roundActive        false after Init, true from StartGame, false again
-//                      from OnRoundEnd; games ignore answers while false
+//   roundActive        false after Init; set by the base StartGame before
+//                      the countdown starts; cleared as the closing begins
+//                      (before OnRoundEnd). Games ignore answers while it
+//                      is false, and overrides must not set it themselves: a
+//                      countdown that ends at once (gametime <= 0) has
+//                      closed the round by the time the base returns
 //   BuildPlayOrder(n, shuffle)  0..n-1, Fisher-Yates shuffled on request;
 //                      the cursor goes back to 0
-//   TakeNextItem(n)    steps of "show the next item": none when there are
-//                      no items; EndRoundEarly(true) when the order is used
-//                      up; else the hidden question comes back, the cursor
-//                      advances and the item's index is returned
+//   TakeNextItem(n)    steps of "show the next item": none while the round
+//                      is not active (before StartGame, while closing) or
+//                      when there are no items; EndRoundEarly(true) when the
+//                      order is used up; else the hidden question comes
+//                      back, the cursor advances and the item's index is
+//                      returned
 //   CurrentItem(n)     the item shown last (play order just before the
 //                      cursor), none before the first
 //   NextItemAfterDelay(s)  the delayed next step: a routine that waits s
 //                      scaled seconds, then calls ShowNextItem() if the
 //                      round is still active
-// A game overrides Init/StartGame (calling the base first), OnRoundEnd and
-// ShowNextItem (its own public "show next" step).
+// A game overrides Init (base first, then its score and roundActive reset),
+// StartGame (base first, then BuildPlayOrder and its first item), OnRoundEnd
+// (lock its inputs) and ShowNextItem (its own public "show next" step).
 //
 // Required references (timerLabel, the CanvasGroup on the object) that are
 // missing skip the step that needs them, with one warning per reference and
