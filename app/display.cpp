@@ -6,8 +6,14 @@
 
 namespace app {
 
+namespace {
+// Pictures drawn larger or smaller than their files are filtered, not blocky.
+void SmoothScaling() { SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"); }
+}  // namespace
+
 Display Display::Window(const std::string& title, int width, int height) {
   Display d;
+  SmoothScaling();
   d.window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE));
   if (!d.window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
@@ -23,6 +29,7 @@ Display Display::Window(const std::string& title, int width, int height) {
 
 Display Display::Offscreen(int width, int height) {
   Display d;
+  SmoothScaling();
   d.surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!d.surface_) throw std::runtime_error(std::string("cannot create an offscreen surface: ") + SDL_GetError());
   d.renderer_.reset(SDL_CreateSoftwareRenderer(d.surface_.get()));

@@ -5,6 +5,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -29,6 +30,11 @@ namespace app {
 namespace {
 
 constexpr const char* kGameName = "quizshow";
+
+// Headless there is no SDL event loop to turn Ctrl-C into a quit, so the
+// signal is caught here and the run ends in order (settings flushed).
+volatile std::sig_atomic_t g_stopSignal = 0;
+void OnStopSignal(int) { g_stopSignal = 1; }
 
 // SDL and its libraries for the length of a run.
 class SdlLibraries {
@@ -125,7 +131,8 @@ class Game {
   // Throws SceneError.
   void LoadScene() { engine_.scenes().LoadSceneNow(options_.scene); }
 
-  void Run(bool scriptQuits) {
+  // Returns false when a screenshot could not be saved.
+  bool Run(bool scriptQuits) {
     const bool fixed = options_.dt.has_value() || display_.headless();
     const double fixedDt = options_.dt.value_or(kHeadlessDefaultDt);
     const bool capped = display_.headless() && !options_.frames && !scriptQuits;
@@ -135,6 +142,7 @@ class Game {
     FrameClock clock(display_.window());
     for (int64_t frame = 1;; ++frame) {
       PollEvents();
+      if (g_stopSignal) engine_.Quit();
       for (const ScriptCommand& c : script_.TakeDue(engine_.time().unscaledTime)) RunCommand(c, engine_, shots_);
       const double dt = fixed ? fixedDt : clock.Tick();
       engine_.Step(static_cast<float>(dt));
@@ -145,11 +153,11 @@ class Game {
       // Offscreen, only frames someone will look at are drawn.
       if (!display_.headless() || !shots_.empty()) {
         renderer_->Draw(engine_);
-        for (const std::string& file : shots_) SaveScreenshot(display_.renderer(), file);
+        for (const std::string& file : shots_) shotsOk_ = SaveScreenshot(display_.renderer(), file) && shotsOk_;
         shots_.clear();
         display_.Present();
       }
-      if (last) return;
+      if (last) return shotsOk_;
     }
   }
 
@@ -174,6 +182,7 @@ class Game {
   eng::Engine engine_;
   std::optional<UiRenderer> renderer_;  // after the engine: it unhooks from the UI first
   std::vector<std::string> shots_;
+  bool shotsOk_ = true;
 };
 
 }  // namespace
@@ -203,7 +212,14 @@ int RunGame(const Options& options) {
       std::fprintf(stderr, "quizshow: %s\n", e.what());
       return 1;
     }
-    game.Run(scriptQuits);
+    if (options.headless) {
+      std::signal(SIGINT, OnStopSignal);
+      std::signal(SIGTERM, OnStopSignal);
+    }
+    if (!game.Run(scriptQuits)) {
+      std::fprintf(stderr, "quizshow: a screenshot could not be saved\n");
+      return 1;
+    }
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quizshow: %s\n", e.what());

@@ -26,8 +26,8 @@ size_t TextCache::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, size_t capacity)
-    : renderer_(renderer), capacity_(std::max<size_t>(capacity, 1)) {
+TextCache::TextCache(SDL_Renderer* renderer, size_t capacity, size_t byteBudget)
+    : renderer_(renderer), capacity_(std::max<size_t>(capacity, 1)), byteBudget_(byteBudget) {
   if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("TTF_Init: ") + TTF_GetError());
   if (!Font(16, false)) throw std::runtime_error(std::string("cannot open font ") + kRegularFont + ": " + TTF_GetError());
 }
@@ -62,18 +62,24 @@ const TextCache::Rendered& TextCache::Get(const std::string& text, const TextFor
     entries_.splice(entries_.begin(), entries_, it->second);
     return it->second->rendered;
   }
-  while (entries_.size() >= capacity_) {
-    index_.erase(entries_.back().key);
-    entries_.pop_back();
-  }
   TextFormat clamped = format;
   clamped.size = std::get<1>(key);
   clamped.wrapWidth = std::get<3>(key);
   Entry entry{key, nullptr, Render(text, clamped)};
   entry.texture.reset(entry.rendered.texture);
+  // The new entry always stays, even when it alone is over the budget.
+  while (!entries_.empty() && (entries_.size() >= capacity_ || bytes_ + Bytes(entry.rendered) > byteBudget_))
+    EvictOldest();
+  bytes_ += Bytes(entry.rendered);
   entries_.push_front(std::move(entry));
   index_.emplace(std::move(key), entries_.begin());
   return entries_.front().rendered;
+}
+
+void TextCache::EvictOldest() {
+  bytes_ -= Bytes(entries_.back().rendered);
+  index_.erase(entries_.back().key);
+  entries_.pop_back();
 }
 
 TextCache::Rendered TextCache::Render(const std::string& text, const TextFormat& format) {

@@ -28,10 +28,13 @@ class TextCache {
  public:
   static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  // Limits on what the cache holds: textures, and their pixels in bytes.
   static constexpr size_t kDefaultCapacity = 512;
+  static constexpr size_t kDefaultByteBudget = size_t{64} << 20;
 
   // Throws std::runtime_error when the regular font cannot be opened.
-  explicit TextCache(SDL_Renderer* renderer, size_t capacity = kDefaultCapacity);
+  explicit TextCache(SDL_Renderer* renderer, size_t capacity = kDefaultCapacity,
+                     size_t byteBudget = kDefaultByteBudget);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -52,6 +55,7 @@ class TextCache {
   }
 
   size_t size() const { return entries_.size(); }
+  size_t bytes() const { return bytes_; }
 
  private:
   using Key = std::tuple<std::string, int, bool, int, TextAlign>;
@@ -65,10 +69,14 @@ class TextCache {
   };
 
   TTF_Font* Font(int size, bool bold);
+  static size_t Bytes(const Rendered& r) { return static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4; }
+  void EvictOldest();
   Rendered Render(const std::string& text, const TextFormat& format);
 
   SDL_Renderer* renderer_;
   size_t capacity_;
+  size_t byteBudget_;
+  size_t bytes_ = 0;
   std::map<std::pair<int, bool>, FontPtr> fonts_;
   std::list<Entry> entries_;  // most recently used first
   std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;

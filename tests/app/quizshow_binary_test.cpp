@@ -66,4 +66,15 @@ TEST(QuizshowBinary, HeadlessScreenshotHasTheRequestedSize) {
   SDL_FreeSurface(image);
 }
 
+TEST(QuizshowBinary, ScreenshotThatCannotBeSavedIsAFailure) {
+  TempDir dir;
+  const auto content = MakeContent(dir);
+  const auto shot = dir / "no-such-folder" / "shot.png";
+  const auto r = RunQuizshow({"--headless", "--content", content.string(), "--data-dir", (dir / "data").string(),
+                              "--scene", "Empty", "--frames", "2", "--screenshot", shot.string()},
+                             dir);
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.err.find("screenshot " + shot.string() + ": cannot save"), std::string::npos) << r.err;
+}
+
 }  // namespace
