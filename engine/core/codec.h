@@ -3,6 +3,9 @@
 // when an object tree is cloned. Codec<T> covers the built-in kinds; other
 // engine modules specialise it for their own (audio clips, ...). Records
 // with nlohmann from_json/to_json are read through those.
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -35,7 +38,12 @@ class LoadContext {
 
   // A path names an object from the scene's roots: "Root/Child". Null stays null.
   Object* ResolveObject(const json& value);
+  // The component of `type` (or a registered subclass) on the object at the path.
   Component* ResolveComponent(const json& value, const std::type_info& type, const char* typeName);
+  // The first component on the object at the path that `matches` accepts.
+  using ComponentMatch = bool (*)(const Component*);
+  Component* ResolveComponent(const json& value, const std::type_info& type, const char* typeName,
+                              ComponentMatch matches);
 
  private:
   std::string file_;
@@ -56,6 +64,26 @@ struct RefRemap {
 };
 
 std::string JsonTypeName(const json& j);
+
+// A number that does not fit the field is an error, not a silent wrap or infinity.
+template <class T>
+void CheckRange(const json& j, LoadContext& ctx) {
+  if constexpr (std::is_integral_v<T>) {
+    bool fits;
+    if (j.is_number_unsigned()) {
+      fits = j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+    } else {
+      const int64_t v = j.get<int64_t>();
+      fits = v >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+             (v < 0 || static_cast<uint64_t>(v) <= static_cast<uint64_t>(std::numeric_limits<T>::max()));
+    }
+    if (!fits) ctx.Fail("integer " + j.dump() + " out of range");
+  } else {
+    static_assert(std::is_floating_point_v<T>);
+    if (std::abs(j.get<double>()) > static_cast<double>(std::numeric_limits<T>::max()))
+      ctx.Fail("number " + j.dump() + " out of range");
+  }
+}
 
 template <class T, class Enable = void>
 struct Codec {
@@ -94,6 +122,7 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
   static const char* Name() { return "int"; }
   static void Read(const json& j, LoadContext& ctx, T& out) {
     if (!j.is_number_integer()) ctx.Fail("expected an integer, found " + JsonTypeName(j));
+    CheckRange<T>(j, ctx);
     out = j.get<T>();
   }
   static json Write(T v) { return v; }
@@ -105,6 +134,7 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static const char* Name() { return "float"; }
   static void Read(const json& j, LoadContext& ctx, T& out) {
     if (!j.is_number()) ctx.Fail("expected a number, found " + JsonTypeName(j));
+    CheckRange<T>(j, ctx);
     out = j.get<T>();
   }
   static json Write(T v) { return v; }
@@ -117,7 +147,8 @@ struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static const char* Name() { return "enum"; }
   static void Read(const json& j, LoadContext& ctx, T& out) {
     if (!j.is_number_integer()) ctx.Fail("expected an enumeration number, found " + JsonTypeName(j));
-    out = static_cast<T>(j.get<int>());
+    CheckRange<std::underlying_type_t<T>>(j, ctx);
+    out = static_cast<T>(j.get<std::underlying_type_t<T>>());
   }
   static json Write(T v) { return static_cast<int>(v); }
   static void Remap(T&, const RefRemap&) {}
@@ -183,7 +214,9 @@ struct Codec<std::vector<T>> {
 };
 
 // A reference names an object by path; a component reference names the
-// object that carries the component.
+// object that carries the component. Any component of the field's class
+// matches, so a reference to a base class takes its subclasses even when the
+// base itself is not registered.
 template <class T>
 struct Codec<Ref<T>> {
   static const char* Name() { return "reference"; }
@@ -191,7 +224,9 @@ struct Codec<Ref<T>> {
     if constexpr (std::is_same_v<T, Object>) {
       out = Ref<Object>(ctx.ResolveObject(j));
     } else {
-      out = Ref<T>(static_cast<T*>(ctx.ResolveComponent(j, typeid(T), "component")));
+      Component* c = ctx.ResolveComponent(j, typeid(T), "component",
+                                          [](const Component* x) { return dynamic_cast<const T*>(x) != nullptr; });
+      out = Ref<T>(dynamic_cast<T*>(c));
     }
   }
   static json Write(const Ref<T>& r);

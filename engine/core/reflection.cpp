@@ -23,9 +23,12 @@ Registry& Registry::Get() {
 }
 
 TypeInfo& Registry::Add(TypeInfo info) {
-  if (auto it = byName_.find(info.name); it != byName_.end()) {
+  if (byName_.count(info.name)) {
     Log::Error("Component type registered twice: " + info.name);
-    return *it->second;
+    // The caller goes on to describe its fields and operations; they must
+    // not land on the first type, whose accessors cast to a different class.
+    rejected_.push_back(std::make_unique<TypeInfo>(std::move(info)));
+    return *rejected_.back();
   }
   types_.push_back(std::make_unique<TypeInfo>(std::move(info)));
   TypeInfo* t = types_.back().get();

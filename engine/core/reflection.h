@@ -77,6 +77,7 @@ class Registry {
 
  private:
   std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::vector<std::unique_ptr<TypeInfo>> rejected_;  // duplicates, kept out of the lookups
   std::unordered_map<std::string, TypeInfo*> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
 };

@@ -127,9 +127,9 @@ Scene& SceneManager::LoadSceneFromText(const std::string& name, const std::strin
 }
 
 void SceneManager::ProcessPending() {
-  if (pending_.empty()) return;
-  std::string name = std::move(pending_);
-  pending_.clear();
+  if (!pending_) return;
+  std::string name = std::move(*pending_);
+  pending_.reset();
   try {
     LoadSceneNow(name);
   } catch (const SceneError& e) {

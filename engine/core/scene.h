@@ -4,6 +4,7 @@
 // being left is unloaded only once the new one has been read successfully.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -74,12 +75,12 @@ class SceneManager {
   // Raised with the scene's name after a requested load has failed and been
   // logged, so whoever asked for it can recover (the current scene stays).
   Signal<std::string> onLoadFailed;
-  bool HasPending() const { return !pending_.empty(); }
+  bool HasPending() const { return pending_.has_value(); }
 
  private:
   Scene& Install(std::unique_ptr<Scene> scene);
   std::filesystem::path folder_;
-  std::string pending_;
+  std::optional<std::string> pending_;  // set even for an empty name, which then fails loudly
   std::vector<std::unique_ptr<Scene>> scenes_;
 };
 

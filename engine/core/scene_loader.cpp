@@ -57,10 +57,21 @@ Component* LoadContext::ResolveComponent(const json& value, const std::type_info
   Fail("object '" + value.get<std::string>() + "' has no " + (wanted ? wanted->name : std::string(typeName)));
 }
 
+Component* LoadContext::ResolveComponent(const json& value, const std::type_info& type, const char* typeName,
+                                         ComponentMatch matches) {
+  Object* o = ResolveObject(value);
+  if (!o) return nullptr;
+  for (auto& c : o->Components())
+    if (matches(c.get())) return c.get();
+  const TypeInfo* wanted = Registry::Get().Find(std::type_index(type));
+  Fail("object '" + value.get<std::string>() + "' has no " + (wanted ? wanted->name : std::string(typeName)));
+}
+
 void ReadFloats(const json& j, LoadContext& ctx, float* out, int n, const char* what) {
   if (!j.is_array() || static_cast<int>(j.size()) != n) ctx.Fail(std::string("expected ") + what);
   for (int i = 0; i < n; ++i) {
     if (!j[i].is_number()) ctx.Fail(std::string("expected ") + what + ", found " + JsonTypeName(j[i]));
+    CheckRange<float>(j[i], ctx);
     out[i] = j[i].get<float>();
   }
 }
@@ -80,9 +91,11 @@ Arg ReadArg(const json& j, ArgKind kind, LoadContext& ctx) {
       return j.get<bool>();
     case ArgKind::Int:
       if (!j.is_number_integer()) ctx.Fail("expected an int argument, found " + JsonTypeName(j));
+      CheckRange<int>(j, ctx);
       return j.get<int>();
     case ArgKind::Float:
       if (!j.is_number()) ctx.Fail("expected a float argument, found " + JsonTypeName(j));
+      CheckRange<float>(j, ctx);
       return j.get<float>();
     case ArgKind::String:
       if (!j.is_string()) ctx.Fail("expected a text argument, found " + JsonTypeName(j));
@@ -120,7 +133,11 @@ void ReadPersistentCalls(const json& j, LoadContext& ctx, std::vector<Persistent
     if (!FindComponent(*target, *type))
       ctx.Fail("object '" + c["target"].get<std::string>() + "' has no " + call.typeName);
     call.target = Ref<Object>(target);
-    call.dynamic = c.value("dynamic", false);
+    if (c.contains("dynamic")) {
+      ctx.Push(".dynamic");
+      Codec<bool>::Read(c["dynamic"], ctx, call.dynamic);
+      ctx.Pop();
+    }
     if (call.dynamic) {
       if (op->arg != eventValue)
         ctx.Fail(call.operation + " takes " + ArgKindName(op->arg) + " but the event passes " +
@@ -196,19 +213,25 @@ class SceneBuilder {
     if (name.empty() || name.find('/') != std::string::npos) ctx_.Fail("object names are not empty and hold no '/'");
     ctx_.Push(" \"" + name + "\"");
     Object* o = parent ? parent->CreateChild(name) : scene_.CreateRoot(name);
-    if (spec.contains("active")) {
-      bool active = true;
-      ctx_.Push(".active");
-      Codec<bool>::Read(spec["active"], ctx_, active);
-      ctx_.Pop();
-      o->SetActive(active);
-    }
-    if (spec.contains("tag")) Codec<std::string>::Read(spec["tag"], ctx_, o->tag);
-    if (spec.contains("position")) Codec<Vec3>::Read(spec["position"], ctx_, o->transform.localPosition);
-    if (spec.contains("rotation")) Codec<Vec3>::Read(spec["rotation"], ctx_, o->transform.localEulerAngles);
-    if (spec.contains("scale")) Codec<Vec3>::Read(spec["scale"], ctx_, o->transform.localScale);
+    bool active = true;
+    Member<bool>(spec, "active", active);
+    o->SetActive(active);
+    Member<std::string>(spec, "tag", o->tag);
+    Member<Vec3>(spec, "position", o->transform.localPosition);
+    Member<Vec3>(spec, "rotation", o->transform.localEulerAngles);
+    Member<Vec3>(spec, "scale", o->transform.localScale);
     if (spec.contains("components")) Components(spec["components"], o);
     if (spec.contains("children")) Objects(spec["children"], o, depth + 1);
+    ctx_.Pop();
+  }
+
+  // Reads an optional member of an object or component entry, at its own place.
+  template <class T>
+  void Member(const json& spec, const char* key, T& out) {
+    auto it = spec.find(key);
+    if (it == spec.end()) return;
+    ctx_.Push(std::string(".") + key);
+    Codec<T>::Read(*it, ctx_, out);
     ctx_.Pop();
   }
 
@@ -225,11 +248,9 @@ class SceneBuilder {
       if (!type) ctx_.Fail("unknown component type '" + typeName + "'");
       if (!type->create) ctx_.Fail("component type '" + typeName + "' cannot be created");
       Component* comp = o->AddComponent(*type);
-      if (c.contains("enabled")) {
-        bool enabled = true;
-        Codec<bool>::Read(c["enabled"], ctx_, enabled);
-        comp->SetEnabled(enabled);
-      }
+      bool enabled = true;
+      Member<bool>(c, "enabled", enabled);
+      comp->SetEnabled(enabled);
       pending_.push_back({comp, &c, ctx_.Place() + " (" + typeName + ")"});
       ctx_.Pop();
     }
@@ -246,7 +267,7 @@ std::unique_ptr<Scene> BuildScene(const std::string& name, const std::string& te
   json doc;
   try {
     doc = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // syntax errors, and numbers too large for a double
     throw SceneError(file + ": not valid JSON: " + e.what());
   }
   auto scene = std::make_unique<Scene>(name);
