@@ -1,0 +1,97 @@
+#pragma once
+// An engine with one scene read from JSON text, stepped at a dyadic frame
+// length, with pointer presses at object centres and typing through the
+// real UI input: the harness of the Dav Arured, Dozod Ededez and score
+// panel tests.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "tests/quiz/zuziz_test_scene.h"
+
+namespace quiztest {
+
+class GameWorld {
+ public:
+  GameWorld(const std::string& name, const json& file) {
+    eng::Audio::Shutdown();
+    scene = &engine.scenes().LoadSceneFromText(name, file.dump(), name + ".json");
+  }
+  ~GameWorld() {
+    engine.scenes().UnloadAll();
+    eng::Audio::Shutdown();
+  }
+  GameWorld(const GameWorld&) = delete;
+
+  eng::Object* Find(const std::string& path) const {
+    eng::Object* o = scene->Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o;
+  }
+  template <class T>
+  T* Get(const std::string& path) const {
+    eng::Object* o = Find(path);
+    T* c = o ? o->GetComponent<T>() : nullptr;
+    EXPECT_NE(c, nullptr) << path;
+    return c;
+  }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine.Step(kDt);
+  }
+  void StepSeconds(double seconds) { Step(static_cast<int>(seconds * kFramesPerSecond + 0.5)); }
+
+  // A press and release at the object's centre, delivered in the next frame.
+  void Click(const std::string& path) {
+    const eng::Vec2 at = eng::CentreOf(Find(path));
+    engine.PushInput(eng::InputEvent::Down(at));
+    engine.PushInput(eng::InputEvent::Up(at));
+    Step();
+  }
+  // Typed text then Enter, both delivered in the next frame.
+  void Submit(const std::string& text) {
+    engine.PushInput(eng::InputEvent::Typed(text));
+    engine.PushInput(eng::InputEvent::Pressed(eng::Key::Enter));
+    Step();
+  }
+  void Type(const std::string& text) {
+    engine.PushInput(eng::InputEvent::Typed(text));
+    Step();
+  }
+
+  std::string Text(const std::string& path) const {
+    auto* label = Get<eng::Label>(path);
+    return label ? label->Text() : std::string();
+  }
+  eng::Color ImageColour(const std::string& path) const {
+    auto* image = Get<eng::Image>(path);
+    return image ? image->color : eng::Color{};
+  }
+  eng::Color LabelColour(const std::string& path) const {
+    auto* label = Get<eng::Label>(path);
+    return label ? label->color : eng::Color{};
+  }
+  bool Interactable(const std::string& path) const {
+    auto* button = Get<eng::Button>(path);
+    return button && button->IsInteractable();
+  }
+  bool Shown(const std::string& path) const {
+    eng::Object* o = Find(path);
+    return o && o->ActiveInHierarchy();
+  }
+
+  eng::Engine engine;
+  eng::Scene* scene = nullptr;
+};
+
+}  // namespace quiztest
