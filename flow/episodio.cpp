@@ -1,6 +1,10 @@
 #include "flow/episodio.h"
 
+#include <cstdint>
+#include <limits>
 #include <map>
+#include <stdexcept>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/storage/resources.h"
@@ -11,46 +15,198 @@ std::string Episodio::PuntataFullName() const { return puntataLabel + " " + std:
 
 namespace {
 
-void ReadText(const eng::json& j, const char* key, std::string& out) {
-  if (j.contains(key)) out = j.at(key).get<std::string>();
+using eng::json;
+
+// A broken file: where in it, and what is wrong there.
+struct Broken : std::runtime_error {
+  Broken(std::string place, const std::string& what) : std::runtime_error(what), place(std::move(place)) {}
+  std::string place;
+};
+
+// Every key an episode file may hold, each with a value of the kind it must
+// have; arrays hold one example item. The records' own defaults give their
+// keys, so a field added to a record is accepted here at once.
+const json& Shape() {
+  static const json shape = [] {
+    const Episodio d;
+    json s = json::object();
+    s["assetName"] = "";
+    s["idpuntata"] = d.idpuntata;
+    s["puntataLabel"] = d.puntataLabel;
+    s["puntataSceneName"] = d.puntataSceneName;
+    s["conduttoreName"] = d.conduttoreName;
+    s["concorrenteUnoName"] = d.concorrenteUnoName;
+    s["concorrenteDueName"] = d.concorrenteDueName;
+    s["colpoSeccoQuestions"] = json::array({json(quiz::ColpoSeccoQuestion{})});
+    s["totaleColpoSeccoConcorrenteUno"] = 0;
+    s["totaleColpoSeccoConcorrenteDue"] = 0;
+    s["treIndiziEntries"] = json::array({json(quiz::TreIndiziEntry{})});
+    s["totaleTreIndiziConcorrenteUno"] = 0;
+    s["totaleTreIndiziConcorrenteDue"] = 0;
+    s["lingeaGiustaEntries"] = json::array({json(quiz::LineaGiustaEntry{})});
+    s["totaleLineaGiustaConcorrenteUno"] = 0;
+    s["totaleLineaGiustaConcorrenteDue"] = 0;
+    return s;
+  }();
+  return shape;
 }
 
-EpisodioRef Parse(const std::string& name, const std::string& text) {
-  auto e = std::make_shared<Episodio>();
-  e->resourceName = name;
-  e->assetName = name;
-  const eng::json j = eng::json::parse(text);
-  if (!j.is_object()) throw std::runtime_error("expected a JSON object");
-  ReadText(j, "assetName", e->assetName);
-  if (j.contains("idpuntata")) e->idpuntata = j.at("idpuntata").get<int>();
-  ReadText(j, "puntataLabel", e->puntataLabel);
-  ReadText(j, "puntataSceneName", e->puntataSceneName);
-  ReadText(j, "conduttoreName", e->conduttoreName);
-  ReadText(j, "concorrenteUnoName", e->concorrenteUnoName);
-  ReadText(j, "concorrenteDueName", e->concorrenteDueName);
-  return e;
+std::string KindName(const json& j) {
+  if (j.is_number_integer()) return "un numero intero";
+  if (j.is_number()) return "un numero";
+  if (j.is_string()) return "un testo";
+  if (j.is_boolean()) return "un booleano";
+  if (j.is_null()) return "null";
+  if (j.is_array()) return "una lista";
+  return "un oggetto";
+}
+
+bool FitsInt32(const json& j) {
+  if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max();
+  const auto v = j.get<std::int64_t>();
+  return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+}
+
+// Throws Broken at the first place where `value` does not have the kind of `like`.
+void CheckShape(const json& value, const json& like, const std::string& place) {
+  const auto wrongKind = [&] { throw Broken(place, "serve " + KindName(like) + ", trovato " + KindName(value)); };
+  switch (like.type()) {
+    case json::value_t::object:
+      if (!value.is_object()) wrongKind();
+      for (const auto& [key, item] : value.items()) {
+        const std::string at = place.empty() ? key : place + "." + key;
+        if (!like.contains(key)) throw Broken(at, "chiave sconosciuta");
+        CheckShape(item, like.at(key), at);
+      }
+      return;
+    case json::value_t::array:
+      if (!value.is_array()) wrongKind();
+      if (!like.empty())
+        for (std::size_t i = 0; i < value.size(); ++i)
+          CheckShape(value[i], like[0], place + "[" + std::to_string(i) + "]");
+      return;
+    case json::value_t::string:
+      if (!value.is_string()) wrongKind();
+      return;
+    case json::value_t::boolean:
+      if (!value.is_boolean()) wrongKind();
+      return;
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+      if (!value.is_number_integer()) wrongKind();
+      if (!FitsInt32(value)) throw Broken(place, "numero fuori dall'intervallo a 32 bit");
+      return;
+    case json::value_t::number_float:
+      if (!value.is_number()) wrongKind();
+      return;
+    default:
+      return;
+  }
+}
+
+template <class T>
+void Take(const json& j, const char* key, T& out) {
+  if (auto it = j.find(key); it != j.end()) it->get_to(out);
+}
+
+// `j` has passed CheckShape, so every read below finds the kind it wants.
+void Fill(const json& j, Episodio& e) {
+  Take(j, "assetName", e.assetName);
+  Take(j, "idpuntata", e.idpuntata);
+  Take(j, "puntataLabel", e.puntataLabel);
+  Take(j, "puntataSceneName", e.puntataSceneName);
+  Take(j, "conduttoreName", e.conduttoreName);
+  Take(j, "concorrenteUnoName", e.concorrenteUnoName);
+  Take(j, "concorrenteDueName", e.concorrenteDueName);
+  Take(j, "colpoSeccoQuestions", e.colpoSeccoQuestions);
+  Take(j, "totaleColpoSeccoConcorrenteUno", e.totaleColpoSeccoConcorrenteUno);
+  Take(j, "totaleColpoSeccoConcorrenteDue", e.totaleColpoSeccoConcorrenteDue);
+  Take(j, "treIndiziEntries", e.treIndiziEntries);
+  Take(j, "totaleTreIndiziConcorrenteUno", e.totaleTreIndiziConcorrenteUno);
+  Take(j, "totaleTreIndiziConcorrenteDue", e.totaleTreIndiziConcorrenteDue);
+  Take(j, "lingeaGiustaEntries", e.lingeaGiustaEntries);
+  Take(j, "totaleLineaGiustaConcorrenteUno", e.totaleLineaGiustaConcorrenteUno);
+  Take(j, "totaleLineaGiustaConcorrenteDue", e.totaleLineaGiustaConcorrenteDue);
+}
+
+void WarnBroken(const std::string& name, const std::string& place, const std::string& what) {
+  eng::Log::Warning("[Episodio] " + name + ": " + (place.empty() ? "" : place + ": ") + what + ".");
+}
+
+// Loaded episodes by content folder and name.
+std::map<std::pair<std::string, std::string>, EpisodioRef>& Cache() {
+  static std::map<std::pair<std::string, std::string>, EpisodioRef> cache;
+  return cache;
 }
 
 }  // namespace
 
 namespace Episodes {
 
+EpisodioRef Parse(const std::string& name, const std::string& text) {
+  json j;
+  try {
+    j = json::parse(text);
+  } catch (const json::parse_error& ex) {
+    WarnBroken(name, "", std::string("JSON non valido (") + ex.what() + ")");
+    return nullptr;
+  }
+  try {
+    CheckShape(j, Shape(), "");
+    auto e = std::make_shared<Episodio>();
+    e->resourceName = name;
+    e->assetName = name;
+    Fill(j, *e);
+    return e;
+  } catch (const Broken& ex) {
+    WarnBroken(name, ex.place.empty() ? "documento" : ex.place, ex.what());
+  } catch (const json::exception& ex) {
+    // CheckShape lets nothing through that the readers refuse; kept so that
+    // a record reader stricter than its shape still cannot escape.
+    WarnBroken(name, "", ex.what());
+  }
+  return nullptr;
+}
+
 EpisodioRef Load(const std::string& name) {
-  static std::map<std::string, EpisodioRef> cache;
-  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  const auto key = std::make_pair(eng::Resources::Root().string(), name);
+  if (auto it = Cache().find(key); it != Cache().end()) return it->second;
   const auto text = eng::Resources::LoadText(name);
   if (!text) {
     eng::Log::Warning("[Episodio] Nessuna puntata di nome " + name + ".");
     return nullptr;
   }
-  try {
-    EpisodioRef e = Parse(name, *text);
-    cache.emplace(name, e);
-    return e;
-  } catch (const std::exception& ex) {
-    eng::Log::Warning("[Episodio] " + name + ": " + ex.what());
-    return nullptr;
+  EpisodioRef e = Parse(name, *text);
+  if (e) Cache().emplace(key, e);
+  return e;
+}
+
+std::vector<EpisodioRef> LoadIndex() {
+  std::vector<EpisodioRef> out;
+  const auto text = eng::Resources::LoadText(kIndexName);
+  if (!text) {
+    eng::Log::Warning(std::string("[Episodio] Nessun elenco delle puntate (") + kIndexName + ").");
+    return out;
   }
+  std::vector<std::string> names;
+  try {
+    const json j = json::parse(*text);
+    const auto it = j.is_object() ? j.find("episodes") : j.end();
+    if (it == j.end() || !it->is_array()) throw Broken("documento", "serve {\"episodes\": [nomi]}");
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      if (!(*it)[i].is_string()) throw Broken("episodes[" + std::to_string(i) + "]", "serve un testo");
+      names.push_back((*it)[i].get<std::string>());
+    }
+  } catch (const json::parse_error& ex) {
+    WarnBroken(kIndexName, "", std::string("JSON non valido (") + ex.what() + ")");
+    return out;
+  } catch (const Broken& ex) {
+    WarnBroken(kIndexName, ex.place, ex.what());
+    return out;
+  }
+  for (const std::string& name : names)
+    if (EpisodioRef e = Load(name)) out.push_back(std::move(e));
+  return out;
 }
 
 }  // namespace Episodes

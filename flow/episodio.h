@@ -2,15 +2,23 @@
 // Episodio: one episode of the show, a read-only data asset loaded by name
 // from content/episodes/<name>.json and shared by reference.
 //
-// Started as the minimal form the main menu needs (the info fields, the
-// asset name, PuntataFullName and loading by name). The single-player
-// sequence's developer owns this file and episodio.cpp from here on and
-// extends them with the three item arrays, the recorded totals and the
-// reporting of broken files; keep Load, EpisodioRef and the Codec below.
+// The file holds the fields below under their own names, plus "assetName"
+// (the asset's own name; the resource name when left out). Keys left out
+// keep the defaults. A file that is not JSON, holds an unknown key, a value
+// of the wrong kind or an integer outside 32 bits is broken: it is reported
+// by name and place ("puntata_2: colpoSeccoQuestions[1].correctAnswerIndex:
+// ...") and not loaded, and every other episode still plays.
+//
+// content/episodes/index.json lists the episodes in menu order:
+//   {"episodes": ["puntata_1", "puntata_2", ...]}
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/codec.h"
+#include "quiz/colpo_secco_question.h"
+#include "quiz/linea_giusta_entry.h"
+#include "quiz/tre_indizi_entry.h"
 
 namespace flow {
 
@@ -26,6 +34,21 @@ struct Episodio {
   std::string concorrenteUnoName = "Concorrente Uno";
   std::string concorrenteDueName = "Concorrente Due";
 
+  // ColpoSecco
+  std::vector<quiz::ColpoSeccoQuestion> colpoSeccoQuestions;
+  int totaleColpoSeccoConcorrenteUno = 0;
+  int totaleColpoSeccoConcorrenteDue = 0;
+
+  // Domande Puntata
+  std::vector<quiz::TreIndiziEntry> treIndiziEntries;
+  int totaleTreIndiziConcorrenteUno = 0;
+  int totaleTreIndiziConcorrenteDue = 0;
+
+  // Domande Puntata
+  std::vector<quiz::LineaGiustaEntry> lingeaGiustaEntries;
+  int totaleLineaGiustaConcorrenteUno = 0;
+  int totaleLineaGiustaConcorrenteDue = 0;
+
   // "{label} {number}": the label of the episode's button.
   std::string PuntataFullName() const;
 };
@@ -34,9 +57,19 @@ struct Episodio {
 using EpisodioRef = std::shared_ptr<const Episodio>;
 
 namespace Episodes {
-// The episode resource `name` (content/**/<name>.json), read once and shared;
-// null, with a warning naming the file, when it is missing or broken.
+// The resource name of the menu-order list.
+inline constexpr const char* kIndexName = "index";
+
+// The episode resource `name` (content/**/<name>.json), read once per
+// content folder and shared; null, with a warning naming the file (and the
+// place in it), when it is missing or broken.
 EpisodioRef Load(const std::string& name);
+// Reads an episode from `text`; `name` becomes its resource name and names
+// it in warnings. Null, with the warning, when the text is broken.
+EpisodioRef Parse(const std::string& name, const std::string& text);
+// The episodes of the index, in its order; entries that cannot be loaded are
+// left out (each with its warning), and a broken index gives none.
+std::vector<EpisodioRef> LoadIndex();
 }  // namespace Episodes
 
 }  // namespace flow
