@@ -12,14 +12,8 @@ using namespace eng;
 
 namespace {
 
-// A scene-callable target for persistent calls.
-class UiProbe : public Component {
- public:
-  std::vector<std::string> calls;
-  void Bump() { calls.push_back("bump"); }
-  void Take(float v) { calls.push_back("take " + std::to_string(v)); }
-  void Say(std::string s) { calls.push_back("say " + s); }
-};
+using uitest::UiProbe;
+
 QS_COMPONENT(UiProbe, "UiTestProbe") {
   t.Op("Bump", &UiProbe::Bump).Op("Take", &UiProbe::Take).Op("Say", &UiProbe::Say);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -18,9 +19,23 @@ namespace uitest {
 
 using namespace eng;
 
+// A target for calls bound in scene files ("UiTestProbe", registered in
+// ui_click_test.cpp): records each call.
+class UiProbe : public Component {
+ public:
+  std::vector<std::string> calls;
+  void Bump() { calls.push_back("bump"); }
+  void Take(float v) { calls.push_back("take " + std::to_string(v)); }
+  void Say(std::string s) { calls.push_back("say " + s); }
+};
+
 class UiTest : public ::testing::Test {
  protected:
   static constexpr float kDt = 1.0f / 60;
+
+  // Unloading while the fixture's members live: listeners that end edits on
+  // disable still find what they write to.
+  void TearDown() override { engine.scenes().UnloadAll(); }
 
   Engine engine;
   Scene& scene = engine.scenes().CreateScene("UI");
