@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/label.h"
+#include "engine/ui/text_measure.h"
+#include "tests/engine/ui_test_support.h"
+
+using namespace eng;
+
+namespace {
+
+class UiLabel : public uitest::UiTest {
+ protected:
+  // 200x100 centred on the canvas: its own space runs from (-100, -50).
+  Object* host = MakeHost();
+  Label* label = host->AddComponent<Label>();
+
+  Object* MakeHost() {
+    Object* o = canvas->CreateChild("Label");
+    o->AddComponent<RectTransform>()->sizeDelta = {200, 100};
+    return o;
+  }
+  void TearDown() override {
+    SetTextMeasurer({});
+    UiTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(UiLabel, EveryWriteCountsAsAChange) {
+  const uint64_t start = label->TextVersion();
+  label->SetText("Ciao");
+  label->SetText("Ciao");
+  EXPECT_EQ(label->TextVersion(), start + 2) << "writing the same text is still a write";
+  label->color = {1, 0, 0, 1};
+  label->fontSize = 40;
+  EXPECT_EQ(label->TextVersion(), start + 2) << "style changes are not text writes";
+}
+
+TEST_F(UiLabel, BoundsFollowTheAlignment) {
+  label->SetText("abcd");  // 4 x 0.55 x 20 = 44 wide, 1.2 x 20 = 24 high
+  label->fontSize = 20;
+  struct Case {
+    TextAlignment alignment;
+    Vec2 min;
+  } cases[] = {
+      {TextAlignment::TopLeft, {-100, -50}},     {TextAlignment::TopRight, {56, -50}},
+      {TextAlignment::MiddleCentre, {-22, -12}}, {TextAlignment::MiddleLeft, {-100, -12}},
+      {TextAlignment::BottomCentre, {-22, 26}},  {TextAlignment::BottomRight, {56, 26}},
+  };
+  for (const Case& c : cases) {
+    label->alignment = c.alignment;
+    EXPECT_EQ(label->TextBounds(), (Rect{c.min.x, c.min.y, 44, 24})) << static_cast<int>(c.alignment);
+  }
+  label->alignment = TextAlignment::MiddleCentre;
+  EXPECT_EQ(label->ScreenTextBounds(), (Rect{618, 348, 44, 24}));
+  engine.screenSize = {2560, 1440};
+  EXPECT_EQ(label->ScreenTextBounds(), (Rect{1236, 696, 88, 48})) << "scaled with the canvas";
+}
+
+TEST_F(UiLabel, ApproximationWrapsAtTheRectWidth) {
+  struct Case {
+    const char* text;
+    float wrapWidth;
+    Vec2 size;
+  } cases[] = {
+      {"", 0, {0, 0}},
+      {"aaaa bbbb", 0, {99, 24}},
+      {"aaaa bbbb", 50, {44, 48}},          // four characters fit a line
+      {"aaaaaaaaaa", 50, {44, 72}},         // a long word breaks inside itself
+      {"uno\ndue tre", 0, {77, 48}},
+      {"àèìòù", 0, {55, 24}},               // code points, not bytes
+  };
+  for (const Case& c : cases) {
+    const Vec2 size = ApproximateTextSize(c.text, {20, false, c.wrapWidth});
+    EXPECT_NEAR(size.x, c.size.x, 1e-3) << c.text << " at " << c.wrapWidth;
+    EXPECT_NEAR(size.y, c.size.y, 1e-3) << c.text << " at " << c.wrapWidth;
+  }
+
+  label->fontSize = 20;
+  label->SetText("aaaa bbbb cccc dddd eeee");
+  label->wrap = true;
+  EXPECT_EQ(label->TextBounds().Size(), (Vec2{154, 48})) << "three words (14 of 18 characters) fit 200 wide";
+  label->wrap = false;
+  EXPECT_EQ(label->TextBounds().Size(), (Vec2{264, 24})) << "unwrapped text overflows";
+}
+
+TEST_F(UiLabel, InstalledMeasurerIsUsedAndCached) {
+  int calls = 0;
+  SetTextMeasurer([&](std::string_view text, const TextStyle& style) {
+    ++calls;
+    return Vec2{static_cast<float>(text.size()) * 10, style.fontSize};
+  });
+  label->SetText("abc");
+  label->fontSize = 30;
+  EXPECT_EQ(label->TextBounds().Size(), (Vec2{30, 30}));
+  label->TextBounds();
+  EXPECT_EQ(calls, 1) << "unchanged text is not measured again";
+  label->SetText("abcdef");
+  EXPECT_EQ(label->TextBounds().Size(), (Vec2{60, 30}));
+  label->ForceMeshUpdate();
+  EXPECT_EQ(calls, 3);
+  label->SetText("");
+  EXPECT_EQ(label->TextBounds().Size(), (Vec2{0, 0})) << "an empty text is not measured";
+  EXPECT_EQ(calls, 3);
+}
+
+TEST_F(UiLabel, DrawListCarriesScaledTextAndStyle) {
+  label->SetText("Punteggio");
+  label->fontSize = 24;
+  label->bold = true;
+  label->alignment = TextAlignment::MiddleRight;
+  label->color = {1, 1, 0, 0.5f};
+  host->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  engine.screenSize = {2560, 1440};
+  std::vector<DrawItem> items = BuildDrawList();
+  ASSERT_EQ(items.size(), 1u);
+  const DrawItem& t = items[0];
+  EXPECT_EQ(t.kind, DrawKind::Text);
+  EXPECT_EQ(t.text, "Punteggio");
+  EXPECT_EQ(t.rect, (Rect{1080, 620, 400, 200}));
+  EXPECT_FLOAT_EQ(t.fontSize, 48);
+  EXPECT_TRUE(t.bold);
+  EXPECT_TRUE(t.wrap);
+  EXPECT_EQ(t.alignment, TextAlignment::MiddleRight);
+  EXPECT_EQ(t.color, (Color{1, 1, 0, 0.25f}));
+
+  host->SetActive(false);
+  EXPECT_TRUE(BuildDrawList().empty());
+  host->SetActive(true);
+  label->SetEnabled(false);
+  EXPECT_TRUE(BuildDrawList().empty());
+}
+
+TEST(UiLabelScene, TextAndStyleComeFromTheSceneFile) {
+  Engine engine;
+  Scene& scene = engine.scenes().LoadSceneFromText("Intro", R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Title", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "sizeDelta": [0, 80]},
+        {"type": "Label", "text": "Benvenuti", "fontSize": 48, "alignment": 4, "bold": true,
+         "color": [0.9, 0.8, 0.1, 1]}]}
+    ]}]})",
+                                                    "test.json");
+  auto* title = scene.Find("Canvas/Title")->GetComponent<Label>();
+  EXPECT_EQ(title->Text(), "Benvenuti");
+  EXPECT_EQ(title->alignment, TextAlignment::MiddleCentre);
+  EXPECT_FLOAT_EQ(title->fontSize, 48);
+  EXPECT_EQ(title->rectTransform()->WorldRect(), (Rect{0, 0, 1280, 80}));
+}
