@@ -30,7 +30,7 @@ inline json Component(const std::string& type, json fields = json::object()) {
 }
 inline json Node(const std::string& name, json components = json::array(), json children = json::array(),
                  bool active = true) {
-  json o = {{"name", name}, {"components", components}};
+  json o = {{"name", name}, {"components", components.is_null() ? json::array() : components}};
   if (!children.empty()) o["children"] = children;
   if (!active) o["active"] = false;
   return o;
