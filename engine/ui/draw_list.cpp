@@ -56,6 +56,7 @@ class Walker {
 
  private:
   void Visit(Object& o, const UiFrame& frame, float parentAlpha, bool parentBlocks) {
+    if (o.IsDestroyed()) return;  // going at the end of the frame: neither drawn nor hit
     float alpha = parentAlpha;
     bool blocks = parentBlocks;
     for (CanvasGroup* g : o.GetComponents<CanvasGroup>())
@@ -64,7 +65,7 @@ class Walker {
         blocks = blocks && g->blocksRaycasts;
       }
     for (auto& c : o.Components()) {
-      if (!c->enabled() || o.IsDestroyed()) continue;
+      if (!c->enabled()) continue;
       if (auto* g = dynamic_cast<Graphic*>(c.get())) Emit(*g, frame, alpha, blocks);
       else if (auto* s = dynamic_cast<Slider*>(c.get())) SliderParts(*s, frame, alpha, blocks);
     }

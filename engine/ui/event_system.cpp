@@ -48,7 +48,7 @@ void EventSystem::SetFocus(InputField* field) {
 
 void EventSystem::SetHovered(Selectable* s) {
   Selectable* old = hovered_.get();
-  if (old == s) return;
+  if (old == s && (!s || s->IsHovered())) return;  // a re-enabled control lost its flag
   if (old) old->SetHovered(false);
   hovered_ = s;
   if (s) s->SetHovered(true);

@@ -8,6 +8,10 @@
 // TextBounds() is the box of the drawn text in the label's own space (origin
 // at the pivot, canvas units, y down), placed by the alignment inside the
 // label's rectangle; it may overflow it. An empty text gives a zero size.
+// Without a RectTransform the label lays out in its parent's rectangle.
+//
+// Labels are not raycast targets by default (raycastTarget false), so text
+// laid over controls never takes their presses.
 #include <cstdint>
 #include <string>
 

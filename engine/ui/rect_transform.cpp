@@ -60,6 +60,10 @@ UiFrame FrameOf(const Object& object) { return ChildFrame(ParentFrame(object), o
 Rect RectTransform::WorldRect() const { return FrameOf(*object()).rect; }
 
 Rect RectTransform::LocalRect() const {
+  if (Canvas* root = Canvas::RootOf(*object()); root && root->object() == object()) {
+    const UiFrame f = FrameOf(*object());  // a root canvas covers the screen
+    return {0, 0, f.rect.w / f.scale.x, f.rect.h / f.scale.y};
+  }
   const UiFrame parent = ParentFrame(*object());
   const float w = (anchorMax.x - anchorMin.x) * parent.rect.w / parent.scale.x + sizeDelta.x;
   const float h = (anchorMax.y - anchorMin.y) * parent.rect.h / parent.scale.y + sizeDelta.y;
@@ -70,12 +74,8 @@ namespace {
 // The parent's rectangle in its own space: pivot origin for a RectTransform
 // parent, top-left origin otherwise (canvases, plain objects).
 Rect ParentLocalRect(const Object& object) {
-  const Object* p = object.Parent();
-  if (p) {
-    Canvas* root = Canvas::RootOf(*p);
-    const bool isRootCanvas = root && root->object() == p;
-    if (auto* prt = p->GetComponent<RectTransform>(); prt && !isRootCanvas) return prt->LocalRect();
-  }
+  if (const Object* p = object.Parent())
+    if (auto* prt = p->GetComponent<RectTransform>()) return prt->LocalRect();
   const UiFrame f = ParentFrame(object);
   return {0, 0, f.rect.w / f.scale.x, f.rect.h / f.scale.y};
 }
