@@ -15,7 +15,8 @@ QS_COMPONENT(ButtonAnswer, "ButtonAnswer") {
   t.Field("label", &ButtonAnswer::label)
       .Field("background", &ButtonAnswer::background)
       .Field("border", &ButtonAnswer::border)
-      .Field("type", &ButtonAnswer::type)
+      // "type" names the component itself in scene files.
+      .Field("feedbackType", &ButtonAnswer::type)
       .Field("neutralColor", &ButtonAnswer::neutralColor)
       .Field("correctColor", &ButtonAnswer::correctColor)
       .Field("wrongColor", &ButtonAnswer::wrongColor)

@@ -6,7 +6,8 @@
 //
 // `type` picks the parts a verdict colours: Background the background
 // image; Label the label's text and the border image. ResetState brings all
-// three back to neutralColor whatever the type.
+// three back to neutralColor whatever the type. Scene files set it as
+// "feedbackType" (by number), since "type" there names the component.
 //
 // A part or the Button that is missing is skipped by every step that needs
 // it, with one warning per part.
