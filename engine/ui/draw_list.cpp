@@ -42,6 +42,7 @@ struct HitCandidate {
 class Walker {
  public:
   Walker(std::vector<DrawItem>* draw, std::vector<HitCandidate>* hits) : draw_(draw), hits_(hits) {
+    if (!draw_) return;  // hit testing needs no colours
     for (Selectable* s : FindObjectsOfType<Selectable>())
       if (Graphic* g = s->targetGraphic.get(); g && s->enabled()) {
         auto [it, fresh] = tints_.try_emplace(g, s->Tint());
@@ -56,7 +57,7 @@ class Walker {
 
  private:
   void Visit(Object& o, const UiFrame& frame, float parentAlpha, bool parentBlocks) {
-    if (o.IsDestroyed()) return;  // going at the end of the frame: neither drawn nor hit
+    if (o.IsDestroyed()) return;  // already torn down (destroyed while being created)
     float alpha = parentAlpha;
     bool blocks = parentBlocks;
     for (CanvasGroup* g : o.GetComponents<CanvasGroup>())
