@@ -64,9 +64,11 @@ void Scene::SetLoaded(bool loaded) {
 
 void Scene::Unload() {
   if (roots_.empty()) return;
+  // Not loaded from here on, so objects that teardown callbacks create are
+  // never created (no Awake) and only go down with the rest.
+  loaded_ = false;
   // Disable and destroy everything first, then free: callbacks may look around.
   for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->DestroyTree();
-  loaded_ = false;
   roots_.clear();
 }
 
@@ -74,7 +76,11 @@ void Scene::Unload() {
 
 SceneManager::SceneManager() : folder_(std::filesystem::path(QS_CONTENT_DIR) / "scenes") {}
 
-SceneManager::~SceneManager() { UnloadAll(); }
+// The engine unloads before it goes; by then Engine::Current() may be
+// another engine, whose pending destruction is none of our business.
+SceneManager::~SceneManager() {
+  if (!scenes_.empty()) UnloadAll();
+}
 
 std::vector<Scene*> SceneManager::Loaded() const {
   std::vector<Scene*> out;

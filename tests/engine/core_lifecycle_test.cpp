@@ -205,6 +205,18 @@ const LifecycleCase kCases[] = {
      {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
       "b.LateUpdate", "frame 1", "a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy", "replaced"}},
 
+    {"ObjectsMadeDuringUnloadAreNeverCreated",
+     [](World& w) {
+       Object* o = w.scene.CreateRoot("A");
+       Recorder* a = Add(o, "a");
+       a->onDisable = [&w](Recorder&) { Add(w.scene.CreateRoot("Late"), "late"); };
+       w.Step();
+       w.engine.scenes().CreateScene("Next");
+       Note("replaced");
+     },
+     {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "frame 1", "a.OnDisable", "a.OnDestroy",
+      "replaced"}},
+
     {"NestedActivationGoesParentFirstAndSkipsInactiveChildren",
      [](World& w) {
        Object* p = Dormant(w, "P");
@@ -358,6 +370,20 @@ TEST(CoreExecutionOrder, ReenabledComponentKeepsItsPlace) {
   w.Step();
   EXPECT_EQ(w.journal.lines, (Lines{"first.Update", "second.Update", "first.LateUpdate", "second.LateUpdate",
                                     "frame 2"}));
+}
+
+// An engine made and dropped while another lives leaves the other's
+// pending destruction to it.
+TEST(CoreEngine, InnerEngineLeavesTheOuterOnesQueue) {
+  World w;
+  Object* o = w.scene.CreateRoot("A");
+  Add(o, "a");
+  Destroy(o);
+  { Engine inner; }
+  EXPECT_EQ(&Engine::Get(), &w.engine);
+  EXPECT_EQ(w.scene.Roots().size(), 1u) << "still there until the outer frame ends";
+  w.Step();
+  EXPECT_TRUE(w.scene.Roots().empty());
 }
 
 // Weak references and ids.

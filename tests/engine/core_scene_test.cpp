@@ -180,6 +180,21 @@ TEST(CoreSceneFile, GoodFileBuildsEverything) {
   EXPECT_TRUE(t->Started());
 }
 
+TEST(CoreSceneFile, StartEventCallsOnTheFirstFrame) {
+  World w;
+  Scene& s = w.engine.scenes().LoadSceneFromText("Start", R"({"objects": [
+    {"name": "T", "components": [{"type": "TestCoreThing"}]},
+    {"name": "Go", "components": [{"type": "StartEvent",
+       "onStart": [{"target": "T", "type": "TestCoreThing", "op": "Take", "arg": 3}]}]}]})", "start.json");
+  Thing* t = s.Find("T")->GetComponent<Thing>();
+  EXPECT_EQ(t->lastValue, 0);
+  w.engine.Step(kDt);
+  EXPECT_EQ(t->lastValue, 3);
+  t->lastValue = 0;
+  w.engine.Step(kDt);
+  EXPECT_EQ(t->lastValue, 0) << "once";
+}
+
 TEST(CoreSceneFile, EmptyFileMakesAnEmptyScene) {
   World w;
   EXPECT_TRUE(w.engine.scenes().LoadSceneFromText("Empty", "{}", "empty.json").Roots().empty());
