@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -133,6 +134,15 @@ void WarnBroken(const std::string& name, const std::string& place, const std::st
   eng::Log::Warning("[Episodio] " + name + ": " + (place.empty() ? "" : place + ": ") + what + ".");
 }
 
+std::optional<json> ReadJson(const std::string& name, const std::string& text) {
+  try {
+    return json::parse(text);
+  } catch (const json::exception& ex) {  // syntax, and numbers beyond a double
+    WarnBroken(name, "", std::string("JSON non valido (") + ex.what() + ")");
+    return std::nullopt;
+  }
+}
+
 // Loaded episodes by content folder and name.
 std::map<std::pair<std::string, std::string>, EpisodioRef>& Cache() {
   static std::map<std::pair<std::string, std::string>, EpisodioRef> cache;
@@ -144,19 +154,14 @@ std::map<std::pair<std::string, std::string>, EpisodioRef>& Cache() {
 namespace Episodes {
 
 EpisodioRef Parse(const std::string& name, const std::string& text) {
-  json j;
+  const std::optional<json> j = ReadJson(name, text);
+  if (!j) return nullptr;
   try {
-    j = json::parse(text);
-  } catch (const json::parse_error& ex) {
-    WarnBroken(name, "", std::string("JSON non valido (") + ex.what() + ")");
-    return nullptr;
-  }
-  try {
-    CheckShape(j, Shape(), "");
+    CheckShape(*j, Shape(), "");
     auto e = std::make_shared<Episodio>();
     e->resourceName = name;
     e->assetName = name;
-    Fill(j, *e);
+    Fill(*j, *e);
     return e;
   } catch (const Broken& ex) {
     WarnBroken(name, ex.place.empty() ? "documento" : ex.place, ex.what());
@@ -188,18 +193,16 @@ std::vector<EpisodioRef> LoadIndex() {
     eng::Log::Warning(std::string("[Episodio] Nessun elenco delle puntate (") + kIndexName + ").");
     return out;
   }
+  const std::optional<json> j = ReadJson(kIndexName, *text);
+  if (!j) return out;
   std::vector<std::string> names;
   try {
-    const json j = json::parse(*text);
-    const auto it = j.is_object() ? j.find("episodes") : j.end();
-    if (it == j.end() || !it->is_array()) throw Broken("documento", "serve {\"episodes\": [nomi]}");
+    const auto it = j->is_object() ? j->find("episodes") : j->end();
+    if (it == j->end() || !it->is_array()) throw Broken("documento", "serve {\"episodes\": [nomi]}");
     for (std::size_t i = 0; i < it->size(); ++i) {
       if (!(*it)[i].is_string()) throw Broken("episodes[" + std::to_string(i) + "]", "serve un testo");
       names.push_back((*it)[i].get<std::string>());
     }
-  } catch (const json::parse_error& ex) {
-    WarnBroken(kIndexName, "", std::string("JSON non valido (") + ex.what() + ")");
-    return out;
   } catch (const Broken& ex) {
     WarnBroken(kIndexName, ex.place, ex.what());
     return out;

@@ -116,10 +116,12 @@ TEST(Episodio, BrokenFilesAreRefusedNamingTheFileAndThePlace) {
   struct Case {
     std::string text;
     std::string warningStart;  // the warning's text up to the reader's own message
+    std::string alsoHolds = "";  // the reader's place, for syntax errors
   };
   const std::vector<Case> cases = {
-      {"", "[Episodio] rotta: JSON non valido ("},
-      {R"({"idpuntata": 1,})", "[Episodio] rotta: JSON non valido ("},
+      {"", "[Episodio] rotta: JSON non valido (", "line 1, column 1"},
+      {"{\n\"idpuntata\": 1,}", "[Episodio] rotta: JSON non valido (", "line 2, column 16"},
+      {R"({"idpuntata": 1e400})", "[Episodio] rotta: JSON non valido (", "'1e400'"},  // beyond a double
       {"[1, 2]", "[Episodio] rotta: documento: serve un oggetto, trovato una lista."},
       {R"({"idpuntata": "3"})", "[Episodio] rotta: idpuntata: serve un numero intero, trovato un testo."},
       {R"({"idpuntata": 1.5})", "[Episodio] rotta: idpuntata: serve un numero intero, trovato un numero."},
@@ -142,9 +144,7 @@ TEST(Episodio, BrokenFilesAreRefusedNamingTheFileAndThePlace) {
     const auto warnings = log.Warnings();
     ASSERT_EQ(warnings.size(), 1u) << c.text;
     EXPECT_EQ(warnings[0].substr(0, c.warningStart.size()), c.warningStart) << c.text;
-    if (c.warningStart.back() == '(') {
-      EXPECT_NE(warnings[0].find("line 1"), std::string::npos) << warnings[0];
-    }
+    EXPECT_NE(warnings[0].find(c.alsoHolds), std::string::npos) << warnings[0];
   }
 }
 
