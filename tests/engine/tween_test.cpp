@@ -184,7 +184,7 @@ TEST_F(Tweening, ValuesAtDyadicStepsEndExactlyAndCompleteOnce) {
   const Case cases[] = {
       {"linear up", Ease::Linear, 0, 1, 0.25f, 16},
       {"default ease down", kDefaultEase, 2, -2, 0.5f, 32},
-      {"end not reachable by lerp", Ease::Linear, 0.1f, 0.7f, 0.25f, 16},
+      {"end not reachable by lerp", Ease::Linear, 0.7f, 0.1f, 0.25f, 16},  // 0.7f + (0.1f - 0.7f) != 0.1f
       {"from equals to", kDefaultEase, 1, 1, 0.25f, 16},
       {"in-out cubic", Ease::InOutCubic, 0, 8, 0.125f, 8},
   };
@@ -215,7 +215,7 @@ TEST_F(Tweening, ValuesAtDyadicStepsEndExactlyAndCompleteOnce) {
 
 TEST_F(Tweening, ColourTweenEasesEveryChannelAndEndsExactly) {
   Probe p;
-  const Color from{1, 0, 0, 1}, to{0.1f, 0.7f, 0.3f, 0};
+  const Color from{0.7f, 0.35f, 0.9f, 1}, to{0.1f, 0.95f, 0.2f, 0};  // ends a lerp would miss
   Tweens::Colour(target, from, to, 0.25f, p.ColourSetter(), p.Options(Ease::Linear));
   StepFrames(8);
   ASSERT_EQ(p.colours.size(), 9u);
@@ -409,6 +409,9 @@ TEST_F(Tweening, ATweenStartedInACompletionRunsFromTheNextFrame) {
     Tweens::Float(target, 0, 1, 0, instant.Setter(), instant.Options());
   };
   Tweens::Float(target, 0, 1, 0.25f, first.Setter(), o);
+  // Enough other tweens that the ones started in the completion make the list grow.
+  std::vector<Probe> crowd(100);
+  for (Probe& c : crowd) Tweens::Float(target, 0, 1, 0.5f, c.Setter(), c.Options());
   StepFrames(16);
   ASSERT_EQ(first.completedFrame, 16);
   EXPECT_EQ(second.values, std::vector<float>{10}) << "the from-value at once, no step in the same pass";
@@ -419,6 +422,29 @@ TEST_F(Tweening, ATweenStartedInACompletionRunsFromTheNextFrame) {
   StepFrames(15);
   EXPECT_EQ(second.completedFrame, 32);
   EXPECT_EQ(second.values.back(), 20.0f);
+  for (const Probe& c : crowd) EXPECT_EQ(c.completedFrame, 32);
+}
+
+TEST_F(Tweening, TweensStartedInsideASetterRunFromTheNextFrame) {
+  Probe driver;
+  std::vector<Probe> spawned(100);  // enough to make the running list grow mid-pass
+  Tweens::Float(
+      target, 0, 1, 0.25f,
+      [&](float v) {
+        driver.values.push_back(v);
+        if (v == 1)  // on the final value, just before the completion
+          for (Probe& p : spawned) Tweens::Float(target, 0, 1, 0.25f, p.Setter(), p.Options());
+      },
+      driver.Options(Ease::Linear));
+  StepFrames(16);
+  EXPECT_EQ(driver.completedFrame, 16);
+  EXPECT_EQ(driver.values.size(), 17u);
+  for (const Probe& p : spawned) EXPECT_EQ(p.values, std::vector<float>{0});
+  StepFrames(16);
+  for (const Probe& p : spawned) {
+    EXPECT_EQ(p.values.size(), 17u);
+    EXPECT_EQ(p.completedFrame, 32);
+  }
 }
 
 // --- the target's life ---------------------------------------------------------
