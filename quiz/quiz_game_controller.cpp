@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
@@ -101,6 +102,7 @@ void QuizGameController::EndRoundEarly(bool call_end_routine) {
 }
 
 eng::Routine QuizGameController::EndRoundRoutine() {
+  closing_ = true;
   roundActive = false;
   OnRoundEnd();
   co_await eng::Seconds(kClosingWait);
@@ -122,10 +124,16 @@ eng::Routine QuizGameController::EndRoundRoutine() {
 
 void QuizGameController::StopGameRoutine() {
   StopRoutine(currentGameRoutine);
+  closing_ = false;
   // The fade belongs to the closing: stopping the closing must not let it
   // deactivate the game later.
   eng::Tweens::Kill(closingFade_);
   closingFade_.Reset();
+}
+
+bool QuizGameController::Closing() const {
+  // Deactivation ends the routine without telling us, so ask the scheduler.
+  return closing_ && eng::Engine::Get().routines().IsRunning(currentGameRoutine);
 }
 
 void QuizGameController::WriteTimer() {
@@ -184,7 +192,9 @@ void QuizGameController::BuildPlayOrder(int itemCount, bool shuffle) {
 }
 
 std::optional<int> QuizGameController::TakeNextItem(int itemCount) {
-  if (!roundActive || itemCount <= 0) return std::nullopt;
+  // A closing that began inside StartGame (a countdown that ended at once)
+  // stays closed even if the game reopens roundActive after the base.
+  if (!roundActive || Closing() || itemCount <= 0) return std::nullopt;
   if (playOrderCursor_ >= static_cast<int>(playOrder_.size())) {
     EndRoundEarly(true);
     return std::nullopt;

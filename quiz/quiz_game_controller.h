@@ -27,8 +27,8 @@
 //   BuildPlayOrder(n, shuffle)  0..n-1, Fisher-Yates shuffled on request;
 //                      the cursor goes back to 0
 //   TakeNextItem(n)    steps of "show the next item": none while the round
-//                      is not active (before StartGame, while closing) or
-//                      when there are no items; EndRoundEarly(true) when the
+//                      is not active (before StartGame), while the closing
+//                      runs, or when there are no items; EndRoundEarly(true) when the
 //                      order is used up; else the hidden question comes
 //                      back, the cursor advances and the item's index is
 //                      returned
@@ -131,6 +131,7 @@ class QuizGameController : public eng::Component {
   eng::Object* FindTimerRoot() const;
   eng::Routine EnableIntroStartButtonAfterMusic();
   void StopGameRoutine();
+  bool Closing() const;
   void WriteTimer();
 
   eng::Ref<eng::CanvasGroup> canvas_;
@@ -139,6 +140,7 @@ class QuizGameController : public eng::Component {
   int playOrderCursor_ = 0;
   eng::RoutineHandle introButtonRoutine_;
   eng::TweenHandle closingFade_;
+  bool closing_ = false;  // currentGameRoutine has reached the closing
   std::vector<std::string> warned_;
 };
 

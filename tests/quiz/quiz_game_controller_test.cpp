@@ -109,8 +109,40 @@ TEST(QuizGameEnd, TimeoutAtZeroClosesAtOnceWithTheGong) {
   EXPECT_EQ(w.Timer(), "00:00");
   EXPECT_TRUE(w.GongPlaying());
   EXPECT_FALSE(w.AnswerInteractable(0));  // the closing has begun
+  EXPECT_EQ(w.QuestionText(), "");        // and no question comes up during it
+  w.ClickAnswer(0);
+  EXPECT_EQ(w.game->currentScore, 0);
   w.StepSeconds(1.5);
   EXPECT_FALSE(w.GameActive());
+}
+
+// A game whose StartGame opens the round again after the base, as an
+// override written to the letter might.
+class ReopeningGame : public quiz::ColpoSeccoController {
+ public:
+  void StartGame() override {
+    ColpoSeccoController::StartGame();
+    roundActive = true;
+    ShowNextQuestion();
+  }
+};
+
+TEST(QuizGameEnd, CountdownEndingAtOnceShowsNoItemEvenIfTheGameReopensTheRound) {
+  SceneOptions o;
+  o.questions = json::array();  // the scene's own game stays idle
+  ZuzizWorld w(o);
+  auto* game = w.Find("Canvas/Game")->AddComponent<ReopeningGame>();
+  game->gametime = 0;
+  game->SetQuestions({{"Domanda", {"A", "B", "C", "D"}, 0}});
+  game->timerLabel = w.game->timerLabel;
+  game->gamePanel = w.game->gamePanel;
+  game->questionText = w.game->questionText;
+  game->answerButtons = w.game->answerButtons;
+  game->Init();
+  w.Step();
+  game->StartGame();
+  EXPECT_EQ(w.QuestionText(), "");
+  EXPECT_FALSE(w.AnswerInteractable(0));
 }
 
 TEST(QuizGameEnd, GameGoesInactive1Point4SecondsAfterItsEnd) {
