@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/reflection.h"
 #include "tests/quiz/zuziz_test_scene.h"
 
 namespace quiztest {
@@ -205,6 +206,31 @@ TEST(ColpoSecco, BadQuestionRecordIsASceneError) {
     EXPECT_NE(std::string(e.what()).find("bad.json"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find(".questions[0]"), std::string::npos) << e.what();
   }
+}
+
+// Timeline signals and buttons reach the game by operation name.
+TEST(ColpoSecco, OperationsAreReachableByName) {
+  ZuzizWorld w;
+  eng::LogCapture log;
+  EXPECT_TRUE(eng::CallOperation(*w.game, "Init"));
+  w.Step();
+  EXPECT_TRUE(eng::CallOperation(*w.game, "StartGame"));
+  EXPECT_EQ(w.QuestionText(), "Domanda 0");
+  EXPECT_TRUE(eng::CallOperation(*w.game, "ShowNextQuestion"));
+  EXPECT_EQ(w.QuestionText(), "Domanda 1");
+  EXPECT_TRUE(eng::CallOperation(*w.game, "ShowCorrectAnswer"));
+  EXPECT_EQ(w.Background(1), kRight);
+  EXPECT_TRUE(eng::CallOperation(*w.game, "HideCurrentQuestion"));
+  EXPECT_FALSE(w.Find("Canvas/Game/Page/Question")->ActiveSelf());
+  w.StepSeconds(2);
+  EXPECT_TRUE(eng::CallOperation(*w.game, "EndRoundEarly", false));
+  EXPECT_EQ(w.Timer(), "00:00");
+  w.StepSeconds(2);
+  EXPECT_TRUE(w.GameActive());
+  EXPECT_TRUE(eng::CallOperation(*w.game, "EndRoundEarly", true));
+  w.StepSeconds(1.5);
+  EXPECT_FALSE(w.GameActive());
+  EXPECT_TRUE(log.Warnings().empty());
 }
 
 // Faults: no current question, and a right answer that no button holds.
