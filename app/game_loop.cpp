@@ -180,7 +180,9 @@ class Game {
   Display& display_;
   InputScript script_;
   eng::Engine engine_;
-  std::optional<UiRenderer> renderer_;  // after the engine: it unhooks from the UI first
+  // Declared after the engine so it goes first: the UI stops measuring with
+  // its fonts before the scenes are torn down.
+  std::optional<UiRenderer> renderer_;
   std::vector<std::string> shots_;
   bool shotsOk_ = true;
 };
