@@ -32,6 +32,8 @@
 //     reused, so an old handle stays harmless.
 //   - Callbacks may start and kill tweens freely; tweens started inside the
 //     Animate pass (in a setter or a completion) first advance next frame.
+//   - A setter that throws ends its own tween, without completion, and logs
+//     "Tween ended by an exception: <what>"; the other tweens go on.
 //
 // Channels: a tween may name a channel (any address, conventionally the
 // field it drives, e.g. &image->color) so that one target can carry
