@@ -120,6 +120,7 @@ class Game {
   Game(const Options& options, Display& display, std::vector<ScriptCommand> script)
       : options_(options), display_(display), script_(std::move(script)) {
     engine_.screenSize = display_.PixelSize();
+    eng::Audio::AttachTo(engine_);  // audio advances in the frame's animate phase, once per frame
     engine_.scenes().SetSceneFolder(std::filesystem::path(options_.contentDir) / "scenes");
     renderer_.emplace(display_.renderer(), std::filesystem::path(options_.contentDir) / "images");
     if (!display_.headless()) SDL_StartTextInput();
@@ -146,7 +147,6 @@ class Game {
       for (const ScriptCommand& c : script_.TakeDue(engine_.time().unscaledTime)) RunCommand(c, engine_, shots_);
       const double dt = fixed ? fixedDt : clock.Tick();
       engine_.Step(static_cast<float>(dt));
-      eng::Audio::Update(dt);
       const bool last = engine_.QuitRequested() || (options_.frames && frame >= *options_.frames) ||
                         (capped && engine_.time().unscaledTime >= kHeadlessCapSeconds);
       if (last && !options_.screenshotFile.empty()) shots_.push_back(options_.screenshotFile);
@@ -170,6 +170,7 @@ class Game {
         engine_.Quit();
       } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         engine_.screenSize = display_.PixelSize();
+    eng::Audio::AttachTo(engine_);  // audio advances in the frame's animate phase, once per frame
       } else if (auto input = MapInput(event, display_.WindowSize())) {
         engine_.PushInput(*input);
       }
