@@ -128,6 +128,7 @@ void RoutineScheduler::Finish(RoutineState& s) {
   s.root = nullptr;
   s.leaf = nullptr;
   s.done = true;
+  anyFinished_ = true;
 }
 
 RoutineState* RoutineScheduler::FindLive(uint64_t id) const {
@@ -192,6 +193,8 @@ void RoutineScheduler::Tick(int64_t frame, double scaledTime, double unscaledTim
 }
 
 void RoutineScheduler::Compact() {
+  if (!anyFinished_) return;  // most frames end nothing: skip the scan
+  anyFinished_ = false;
   std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& r) { return r->done && !r->running; });
 }
 

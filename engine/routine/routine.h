@@ -138,6 +138,7 @@ class RoutineScheduler {
   std::vector<std::unique_ptr<RoutineState>> routines_;
   uint64_t nextId_ = 1;
   bool ticking_ = false;
+  bool anyFinished_ = false;
 };
 
 }  // namespace eng
