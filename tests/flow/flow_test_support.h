@@ -28,9 +28,19 @@ inline json Component(const std::string& type, json fields = json::object()) {
   fields["type"] = type;
   return fields;
 }
+// A braced list of one json element may arrive as that element itself
+// (clang copies it rather than making an array), so lists are normalised.
+inline json List(json list) {
+  if (list.is_null()) return json::array();
+  if (list.is_object()) return json::array({list});
+  return list;
+}
+
 inline json Node(const std::string& name, json components = json::array(), json children = json::array(),
                  bool active = true) {
-  json o = {{"name", name}, {"components", components.is_null() ? json::array() : components}};
+  components = List(std::move(components));
+  children = List(std::move(children));
+  json o = {{"name", name}, {"components", components}};
   if (!children.empty()) o["children"] = children;
   if (!active) o["active"] = false;
   return o;
