@@ -17,6 +17,8 @@
 //   OnDestroy     at destruction, only if Awake ran.
 // Routines a component starts end when its object is deactivated or the
 // component is destroyed (not when it is merely disabled).
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,10 @@ class Component : public Entity {
   const TypeInfo* type_ = nullptr;
   int order_ = 0;
   uint64_t seq_ = 0;  // creation order, the stable tie-breaker for execution order
+  // Where the engine's live and starting lists hold this component, so
+  // leaving them is O(1); checked against the list before use.
+  size_t liveSlot_ = SIZE_MAX;
+  size_t startSlot_ = SIZE_MAX;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

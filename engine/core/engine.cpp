@@ -67,45 +67,62 @@ void Engine::RunPhase(Phase p) {
 
 
 void Engine::RegisterLive(Component* c) {
+  c->liveSlot_ = live_.size();
   live_.push_back(c);
   liveDirty_ = true;
-  if (!c->Started()) starting_.push_back(c);
+  if (!c->Started()) {
+    c->startSlot_ = starting_.size();
+    starting_.push_back(c);
+  }
 }
 
 void Engine::UnregisterLive(Component* c) {
-  auto it = std::find(live_.begin(), live_.end(), c);
-  if (it != live_.end()) {
-    *it = nullptr;
+  if (c->liveSlot_ < live_.size() && live_[c->liveSlot_] == c) {
+    live_[c->liveSlot_] = nullptr;
+    ++liveHoles_;
     liveDirty_ = true;
   }
-  std::replace(starting_.begin(), starting_.end(), c, static_cast<Component*>(nullptr));
+  c->liveSlot_ = SIZE_MAX;
+  if (c->startSlot_ < starting_.size() && starting_[c->startSlot_] == c) starting_[c->startSlot_] = nullptr;
+  c->startSlot_ = SIZE_MAX;
+  // Scenes loaded and unloaded without frames in between (tools, tests)
+  // would otherwise leave the list growing; an update pass must keep its
+  // indices, so it compacts only at its start.
+  if (!updating_ && liveHoles_ > 64 && liveHoles_ * 2 > live_.size()) SortLive();
+}
+
+// Execution order, then creation order; null entries last.
+bool Engine::Before(const Component* a, const Component* b) {
+  if (!a || !b) return a != nullptr && b == nullptr;
+  if (a->order_ != b->order_) return a->order_ < b->order_;
+  return a->seq_ < b->seq_;
 }
 
 void Engine::SortLive() {
   std::erase(live_, nullptr);
-  std::stable_sort(live_.begin(), live_.end(), [](const Component* a, const Component* b) {
-    if (a->order_ != b->order_) return a->order_ < b->order_;
-    return a->seq_ < b->seq_;
-  });
+  std::stable_sort(live_.begin(), live_.end(), Before);
+  for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveSlot_ = i;
+  liveHoles_ = 0;
   liveDirty_ = false;
 }
 
 void Engine::StartPass() {
-  std::stable_sort(starting_.begin(), starting_.end(), [](const Component* a, const Component* b) {
-    if (!a || !b) return a != nullptr && b == nullptr;
-    if (a->order_ != b->order_) return a->order_ < b->order_;
-    return a->seq_ < b->seq_;
-  });
+  std::stable_sort(starting_.begin(), starting_.end(), Before);
+  for (size_t i = 0; i < starting_.size(); ++i)
+    if (starting_[i]) starting_[i]->startSlot_ = i;
   // Components enabled by a Start start in this same pass.
   for (size_t i = 0; i < starting_.size(); ++i) {
     Component* c = starting_[i];
     if (c && c->live_ && !c->started_) c->RunStart();
   }
+  for (Component* c : starting_)
+    if (c) c->startSlot_ = SIZE_MAX;
   starting_.clear();
 }
 
 void Engine::UpdatePass(bool late) {
   if (liveDirty_) SortLive();
+  updating_ = true;
   const size_t n = live_.size();  // components enabled during the pass wait for their Start
   for (size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
@@ -113,6 +130,7 @@ void Engine::UpdatePass(bool late) {
     if (late) c->RunLateUpdate();
     else c->RunUpdate();
   }
+  updating_ = false;
 }
 
 void Engine::ScheduleInvoke(Component* c, std::string operation, float seconds) {

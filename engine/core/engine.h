@@ -104,6 +104,7 @@ class Engine {
   void UpdatePass(bool late);
   void InvokePass();
   void SortLive();
+  static bool Before(const Component* a, const Component* b);
 
   Time time_;
   SceneManager scenes_;
@@ -113,9 +114,11 @@ class Engine {
   std::map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;
 
-  std::vector<Component*> live_;      // active and enabled, by execution order
-  std::vector<Component*> starting_;  // awaiting Start
+  std::vector<Component*> live_;      // active and enabled, by execution order; null: left
+  std::vector<Component*> starting_;  // awaiting Start; null: left
   bool liveDirty_ = false;
+  size_t liveHoles_ = 0;              // null entries in live_
+  bool updating_ = false;             // an update pass walks live_ by index
   std::vector<Ref<Object>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<Object*> immediate_;

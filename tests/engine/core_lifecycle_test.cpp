@@ -372,6 +372,47 @@ TEST(CoreExecutionOrder, ReenabledComponentKeepsItsPlace) {
                                     "frame 2"}));
 }
 
+// Many components leaving and rejoining, inside and outside the update
+// pass: every live one still updates once a frame, in order.
+TEST(CoreExecutionOrder, ManyTogglesKeepOneUpdateEachInOrder) {
+  World w;
+  Object* o = w.scene.CreateRoot("A");
+  std::vector<Recorder*> all;
+  for (int i = 0; i < 300; ++i) all.push_back(Add(o, std::to_string(i)));
+  auto updatesOfFrame = [&] {
+    w.journal.lines.clear();
+    w.engine.Step(core_test::kDt);
+    Lines out;
+    for (auto& line : w.journal.lines)
+      if (line.size() > 7 && line.compare(line.size() - 7, 7, ".Update") == 0) out.push_back(line);
+    return out;
+  };
+  auto expectedOf = [&](const std::vector<int>& live) {
+    Lines out;
+    for (int i : live) out.push_back(std::to_string(i) + ".Update");
+    return out;
+  };
+  updatesOfFrame();
+  for (int i = 0; i < 200; ++i) all[i]->SetEnabled(false);
+  for (int i = 199; i >= 100; i -= 2) all[i]->SetEnabled(true);
+  for (int i = 250; i < 260; ++i) Destroy(all[i]);
+  std::vector<int> live;
+  for (int i = 101; i < 200; i += 2) live.push_back(i);
+  for (int i = 200; i < 300; ++i) live.push_back(i);
+  EXPECT_EQ(updatesOfFrame(), expectedOf(live)) << "destroyed ones update until the frame ends";
+
+  std::erase_if(live, [](int i) { return i / 10 == 25; });
+  all[101]->onUpdate = [&](Recorder&) {
+    for (int i = 103; i < 300; i += 2)
+      if (i / 10 != 25) all[i]->SetEnabled(false);
+  };
+  Lines during = updatesOfFrame();
+  std::erase_if(live, [](int i) { return i != 101 && i % 2 == 1; });
+  EXPECT_EQ(during, expectedOf(live)) << "disabled during the pass: skipped at once";
+  all[101]->onUpdate = nullptr;
+  EXPECT_EQ(updatesOfFrame(), expectedOf(live));
+}
+
 // An engine made and dropped while another lives leaves the other's
 // pending destruction to it.
 TEST(CoreEngine, InnerEngineLeavesTheOuterOnesQueue) {
