@@ -7,7 +7,7 @@
 namespace app {
 
 // The scene the game opens when --scene is not given.
-inline constexpr const char* kDefaultScene = "ZuzizEzuvuDemo";
+inline constexpr const char* kDefaultScene = "MainMenu";
 // A headless run with neither --frames nor an input script that quits stops
 // after this much game time, so a scripted run can never hang.
 inline constexpr double kHeadlessCapSeconds = 60.0;
