@@ -71,8 +71,7 @@ void LineaGiustaController::Init() {
 }
 
 void LineaGiustaController::StartGame() {
-  QuizGameController::StartGame();
-  roundActive = true;
+  QuizGameController::StartGame();  // opens the round
   BuildEntryOrder();
   ShowNextEntry();
 }

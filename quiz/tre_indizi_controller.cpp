@@ -77,8 +77,7 @@ void TreIndiziController::Init() {
 }
 
 void TreIndiziController::StartGame() {
-  QuizGameController::StartGame();
-  roundActive = true;
+  QuizGameController::StartGame();  // opens the round
   BuildEntryOrder();
   ShowNextEntry();
 }
