@@ -35,9 +35,12 @@ void Object::RefreshActive(bool parentActive) {
     if (now) components_[i]->Activate();
     else components_[i]->Deactivate();
   }
-  for (size_t i = 0; i < children_.size(); ++i) {
+  if (children_.empty()) return;
+  // A snapshot: an Awake may move its object to another parent, which would
+  // shift the indices; a child that has left is its new parent's business.
+  for (Object* child : Children()) {
     if (activeInHierarchy_ != now) return;
-    children_[i]->RefreshActive(now);
+    if (child->parent_ == this) child->RefreshActive(now);
   }
 }
 

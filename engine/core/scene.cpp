@@ -59,7 +59,9 @@ Object* Scene::Find(const std::string& path) const {
 
 void Scene::SetLoaded(bool loaded) {
   loaded_ = loaded;
-  for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->RefreshActive(loaded);
+  // A snapshot, as in Object::RefreshActive: an Awake may move a root away.
+  for (Object* root : Roots())
+    if (!root->parent_ && root->scene_ == this) root->RefreshActive(loaded);
 }
 
 void Scene::Unload() {

@@ -237,6 +237,31 @@ const LifecycleCase kCases[] = {
      {"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "d.Awake", "d.OnEnable", "parent on", "g.Awake", "g.OnEnable",
       "grandchild on", "p.OnDisable", "c.OnDisable", "g.OnDisable", "d.OnDisable", "parent off"}},
 
+    {"ChildMovedAwayInAwakeLeavesItsSiblingsActivated",
+     [](World& w) {
+       Object* p = Dormant(w, "P");
+       Object* c0 = p->CreateChild("C0");
+       Add(c0, "a0")->onAwake = [](Recorder& self) { self.object()->SetParent(nullptr); };
+       Add(p->CreateChild("C1"), "a1");
+       Add(p->CreateChild("C2"), "a2");
+       p->SetActive(true);
+       Note(c0->Parent() ? "still a child" : "now a root");
+     },
+     {"a0.Awake", "a0.OnEnable", "a1.Awake", "a1.OnEnable", "a2.Awake", "a2.OnEnable", "now a root"}},
+
+    {"ChildMovedUnderAnInactiveObjectInAwakeGoesQuiet",
+     [](World& w) {
+       Object* off = Dormant(w, "Off");
+       Object* p = Dormant(w, "P");
+       Object* c0 = p->CreateChild("C0");
+       Recorder* a0 = Add(c0, "a0");
+       a0->onAwake = [off](Recorder& self) { self.object()->SetParent(off); };
+       Add(c0, "b0");
+       Add(p->CreateChild("C1"), "a1");
+       p->SetActive(true);
+     },
+     {"a0.Awake", "a1.Awake", "a1.OnEnable"}},
+
     {"ChildUnderInactiveParentWaitsForIt",
      [](World& w) {
        Object* p = Dormant(w, "P");

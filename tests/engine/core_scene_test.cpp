@@ -73,6 +73,16 @@ class Thing : public Component {
   }
 };
 
+// Moves its object under another on Awake, as popups do to reach a canvas.
+class Mover : public Component {
+ public:
+  Ref<Object> into;
+
+ protected:
+  void Awake() override { object()->SetParent(into.get()); }
+};
+QS_COMPONENT(Mover, "TestCoreMover") { t.Field("into", &Mover::into); }
+
 QS_COMPONENT(Thing, "TestCoreThing") {
   t.Field("count", &Thing::count)
       .Field("speed", &Thing::speed)
@@ -193,6 +203,22 @@ TEST(CoreSceneFile, StartEventCallsOnTheFirstFrame) {
   t->lastValue = 0;
   w.engine.Step(kDt);
   EXPECT_EQ(t->lastValue, 0) << "once";
+}
+
+TEST(CoreSceneFile, RootMovedInAwakeLeavesTheOtherRootsActivated) {
+  World w;
+  Scene& s = w.engine.scenes().LoadSceneFromText("Move", R"({"objects": [
+    {"name": "M", "components": [{"type": "TestCoreMover", "into": "Box"}, {"type": "TestCoreThing"}]},
+    {"name": "X", "components": [{"type": "TestCoreThing"}]},
+    {"name": "Box"}]})", "move.json");
+  Object* box = s.Find("Box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(s.Find("Box/M")->Parent(), box);
+  Thing* x = s.Find("X")->GetComponent<Thing>();
+  EXPECT_TRUE(x->Awoken());
+  EXPECT_TRUE(x->IsActiveAndEnabled());
+  EXPECT_TRUE(s.Find("Box/M")->GetComponent<Thing>()->IsActiveAndEnabled());
+  EXPECT_TRUE(box->ActiveInHierarchy());
 }
 
 TEST(CoreSceneFile, EmptyFileMakesAnEmptyScene) {
