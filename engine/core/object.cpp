@@ -99,6 +99,12 @@ std::unique_ptr<Object> Object::Detach() {
 
 void Object::SetParent(Object* newParent, int index) {
   if (newParent == parent_ && index < 0) return;
+  // Moved out of its doomed tree it would never be freed, and the teardown
+  // walking that tree would lose its place.
+  if (destroyPending_) {
+    Log::Warning("Cannot move an object that is being destroyed", this);
+    return;
+  }
   for (Object* p = newParent; p; p = p->parent_)
     if (p == this) {
       Log::Error("Cannot parent an object under its own descendant", this);

@@ -262,6 +262,21 @@ const LifecycleCase kCases[] = {
      },
      {"a0.Awake", "a1.Awake", "a1.OnEnable"}},
 
+    {"ChildLeavingDuringTeardownDoesNotSpareItsSibling",
+     [](World& w) {
+       Object* p = w.scene.CreateRoot("P");
+       Add(p->CreateChild("C0"), "a0")->onDestroy = [](Recorder& self) { self.object()->SetParent(nullptr); };
+       Add(p->CreateChild("C1"), "a1");
+       Destroy(p);
+       LogCapture log;
+       w.engine.Step(core_test::kDt);
+       Note(w.scene.Roots().empty() ? "no roots" : "roots left");
+       for (auto& m : log.Warnings()) Note(m);
+     },
+     {"a0.Awake", "a0.OnEnable", "a1.Awake", "a1.OnEnable", "a0.Start", "a1.Start", "a0.Update", "a1.Update",
+      "a0.LateUpdate", "a1.LateUpdate", "a0.OnDisable", "a1.OnDisable", "a0.OnDestroy", "a1.OnDestroy", "no roots",
+      "Cannot move an object that is being destroyed"}},
+
     {"ChildUnderInactiveParentWaitsForIt",
      [](World& w) {
        Object* p = Dormant(w, "P");
