@@ -11,8 +11,8 @@
 // Choosing the episode: the first non-empty entry whose idpuntata matches;
 // failing that the first non-empty entry, with a warning; with no usable
 // entry at all, a warning and no quiz game is played (the end panel follows
-// at once). Missing entries of quizGamePanels are skipped; the others keep
-// their list position as their score row's index.
+// the opening fade). Missing entries of quizGamePanels are skipped; the
+// others keep their list position as their score row's index.
 //
 // Timing: everything runs on scaled game time except the pause modal's two
 // fades, which run on unscaled time so that the modal works while paused.

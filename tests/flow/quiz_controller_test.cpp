@@ -183,10 +183,18 @@ TEST(QuizController, MissingGameEntriesAreSkippedWithAWarning) {
   w.Step(kFirstGameFrame);
   EXPECT_EQ(log.Warnings(), std::vector<std::string>{"[QuizController] Riferimento mancante: quizGamePanels[0]."});
   EXPECT_EQ(w.quiz->QuizGameCount(), 3);
-  // Entry 1 is played first.
+  // Entry 1 is played first...
   EXPECT_TRUE(w.Active("Canvas/Game0"));
   EXPECT_FALSE(w.Active("Canvas/Game1"));
   EXPECT_TRUE(w.Active("Canvas/Header"));
+  // ...and scored as game 1: the panel (which has no rows here) names that row.
+  auto* game = w.Get<quiz::ColpoSeccoController>("Canvas/Game0");
+  game->gametime = 0;
+  game->StartGame();
+  w.Step(64 * 2);
+  EXPECT_FALSE(w.Active("Canvas/Game0"));
+  EXPECT_TRUE(log.Contains("[PunteggioController] La riga 1 non ha il testo del punteggio (servono almeno 2 Letrino)."))
+      << log.Warnings().back();
 }
 
 TEST(QuizController, SingleInstanceAndTheGameCountItGivesTheScorePanel) {
