@@ -447,8 +447,11 @@ TEST_P(CoreFailedSceneLoad, KeepsTheCurrentSceneAndLogs) {
   scenes.LoadSceneNow("first");
   Ref<Thing> one(scenes.Active()->Find("One")->GetComponent<Thing>());
   LogCapture log;
+  Lines failed;
+  scenes.onLoadFailed.Add([&](const std::string& name) { failed.push_back(name); });
   scenes.LoadScene(c.scene);
   w_.engine.Step(kDt);
+  EXPECT_EQ(failed, (Lines{c.scene}));
   std::string expected = c.error;
   if (auto at = expected.find("{path}"); at != std::string::npos) expected.replace(at, 6, PathOf(c.scene));
   EXPECT_EQ(log.Messages(LogLevel::Error), (Lines{expected}));
