@@ -1,5 +1,6 @@
 #include "flow/intro_controller.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/storage/settings.h"
@@ -90,6 +91,10 @@ void IntroController::BuildPuntateButtons() {
   eng::Ref<IntroController> self(this);
   for (const EpisodioRef& episodio : puntate) {
     if (!episodio) continue;
+    // Said when the content loads, not only when the player presses the button.
+    if (!eng::Engine::Get().scenes().HasScene(episodio->puntataSceneName))
+      eng::Log::Error("[Intro] La puntata \"" + episodio->assetName + "\" apre la scena \"" +
+                      episodio->puntataSceneName + "\", che non esiste.");
     eng::Button* button = ButtonAt(used);
     if (!button) break;
     button->object()->name = "Button_" + episodio->assetName;

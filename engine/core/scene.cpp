@@ -116,6 +116,11 @@ bool ValidSceneName(const std::string& name) {
 }
 }  // namespace
 
+bool SceneManager::HasScene(const std::string& name) const {
+  std::error_code ec;
+  return ValidSceneName(name) && std::filesystem::is_regular_file(folder_ / (name + ".json"), ec);
+}
+
 std::unique_ptr<Scene> BuildScene(const std::string& name, const std::string& text, const std::string& file);
 
 Scene& SceneManager::LoadSceneNow(const std::string& name) {

@@ -57,6 +57,8 @@ class SceneManager {
   void SetSceneFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
   const std::filesystem::path& SceneFolder() const { return folder_; }
 
+  // True when a scene file of that name exists in the scene folder.
+  bool HasScene(const std::string& name) const;
   // Requests a load at the end of the frame.
   void LoadScene(const std::string& name) { pending_ = name; }
   // Loads at once, replacing the loaded scenes; throws SceneError.

@@ -191,12 +191,15 @@ TEST(MainMenu, AnEpisodeWithoutASceneLeavesTheMenuUsable) {
   w.Step(70);
   w.intro->Open(0.25f);
   w.Step(20);
+  // Said as soon as the episodes are on their buttons, before any press.
+  EXPECT_EQ(log.Messages(eng::LogLevel::Error),
+            std::vector<std::string>{"[Intro] La puntata \"Uno\" apre la scena \"Nessuna\", che non esiste."});
 
   w.ButtonAt("Canvas/Intro/Buttons/Button_Uno")->onClick.Invoke();
   w.Step(26);
   EXPECT_EQ(w.engine.scenes().ActiveSceneName(), "MainMenu");
-  ASSERT_EQ(log.Messages(eng::LogLevel::Error).size(), 1u);
-  EXPECT_NE(log.Messages(eng::LogLevel::Error)[0].find("Nessuna"), std::string::npos);
+  ASSERT_EQ(log.Messages(eng::LogLevel::Error).size(), 2u);
+  EXPECT_NE(log.Messages(eng::LogLevel::Error)[1].find("Nessuna"), std::string::npos);
   EXPECT_FLOAT_EQ(w.fade->alpha, 1);
 
   // The fade panel fades back out and the episode buttons work again.
@@ -218,7 +221,7 @@ TEST(MainMenu, AnEpisodeWithAnEmptySceneNameLeavesTheMenuUsable) {
   w.Step(20);
   w.ButtonAt("Canvas/Intro/Buttons/Button_Uno")->onClick.Invoke();
   w.Step(52);
-  EXPECT_EQ(log.Messages(eng::LogLevel::Error).size(), 1u);
+  EXPECT_EQ(log.Messages(eng::LogLevel::Error).size(), 2u) << "once at content load, once on the press";
   EXPECT_FALSE(w.fade->object()->ActiveSelf());
   EXPECT_TRUE(w.intro->PuntateButtons()[0]->IsInteractable());
 }
