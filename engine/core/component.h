@@ -87,9 +87,10 @@ class Component : public Entity {
   const TypeInfo* type_ = nullptr;
   int order_ = 0;
   uint64_t seq_ = 0;  // creation order, the stable tie-breaker for execution order
-  // Where the engine's live and starting lists hold this component, so
-  // leaving them is O(1); checked against the list before use.
+  // Where the engine's live and starting lists hold (or last held) this
+  // component, so leaving them is O(1); checked against the list before use.
   size_t liveSlot_ = SIZE_MAX;
+  uint64_t liveEpoch_ = 0;  // the live list's layout that liveSlot_ refers to
   size_t startSlot_ = SIZE_MAX;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -67,9 +67,17 @@ void Engine::RunPhase(Phase p) {
 
 
 void Engine::RegisterLive(Component* c) {
-  c->liveSlot_ = live_.size();
-  live_.push_back(c);
-  liveDirty_ = true;
+  if (c->liveEpoch_ == liveEpoch_ && c->liveSlot_ < live_.size() && !live_[c->liveSlot_]) {
+    // Re-enabled before the list was compacted: its hole is still its own,
+    // so it takes its place (and its turn in a running pass) back.
+    live_[c->liveSlot_] = c;
+    --liveHoles_;
+  } else {
+    c->liveSlot_ = live_.size();
+    c->liveEpoch_ = liveEpoch_;
+    live_.push_back(c);
+    liveDirty_ = true;
+  }
   if (!c->Started()) {
     c->startSlot_ = starting_.size();
     starting_.push_back(c);
@@ -77,12 +85,12 @@ void Engine::RegisterLive(Component* c) {
 }
 
 void Engine::UnregisterLive(Component* c) {
+  // The slot is kept: RegisterLive may hand it back.
   if (c->liveSlot_ < live_.size() && live_[c->liveSlot_] == c) {
     live_[c->liveSlot_] = nullptr;
     ++liveHoles_;
     liveDirty_ = true;
   }
-  c->liveSlot_ = SIZE_MAX;
   if (c->startSlot_ < starting_.size() && starting_[c->startSlot_] == c) starting_[c->startSlot_] = nullptr;
   c->startSlot_ = SIZE_MAX;
   // Scenes loaded and unloaded without frames in between (tools, tests)
@@ -101,7 +109,11 @@ bool Engine::Before(const Component* a, const Component* b) {
 void Engine::SortLive() {
   std::erase(live_, nullptr);
   std::stable_sort(live_.begin(), live_.end(), Before);
-  for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveSlot_ = i;
+  ++liveEpoch_;
+  for (size_t i = 0; i < live_.size(); ++i) {
+    live_[i]->liveSlot_ = i;
+    live_[i]->liveEpoch_ = liveEpoch_;
+  }
   liveHoles_ = 0;
   liveDirty_ = false;
 }

@@ -118,6 +118,7 @@ class Engine {
   std::vector<Component*> starting_;  // awaiting Start; null: left
   bool liveDirty_ = false;
   size_t liveHoles_ = 0;              // null entries in live_
+  uint64_t liveEpoch_ = 1;            // changes whenever live_ is compacted
   bool updating_ = false;             // an update pass walks live_ by index
   std::vector<Ref<Object>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;

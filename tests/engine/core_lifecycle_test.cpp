@@ -301,6 +301,23 @@ const LifecycleCase kCases[] = {
      {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate", "frame 1", "b.Start",
       "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "frame 2"}},
 
+    {"ToggledOffAndOnBeforeItsTurnStillUpdates",
+     [](World& w) {
+       Object* o = w.scene.CreateRoot("A");
+       Recorder* a = Add(o, "a");
+       Recorder* b = Add(o, "b");
+       Add(o, "c");
+       w.Step();
+       w.journal.lines.clear();
+       a->onUpdate = [b](Recorder&) {
+         b->SetEnabled(false);
+         b->SetEnabled(true);
+       };
+       w.Step();
+     },
+     {"a.Update", "b.OnDisable", "b.OnEnable", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+      "c.LateUpdate", "frame 2"}},
+
     {"DestroyDuringUpdateIsDeferredToTheEndOfTheFrame",
      [](World& w) {
        Object* victim = w.scene.CreateRoot("V");
