@@ -17,9 +17,38 @@
 #include "engine/ui/draw_list.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "tests/quiz/zuziz_test_scene.h"
 
 namespace quiztest {
+
+using json = nlohmann::json;
+
+inline constexpr float kDt = 1.0f / 64;
+inline constexpr int kFramesPerSecond = 64;
+
+inline const eng::Color kNeutral{1, 1, 1, 1};
+inline const eng::Color kRight{0.3f, 0.8f, 0.3f, 1};
+inline const eng::Color kWrong{0.85f, 0.3f, 0.3f, 1};
+
+inline json Component(const std::string& type, json fields = json::object()) {
+  fields["type"] = type;
+  return fields;
+}
+inline json Rect(eng::Vec2 anchor, eng::Vec2 size) {
+  return Component("RectTransform", {{"anchorMin", {anchor.x, anchor.y}},
+                                     {"anchorMax", {anchor.x, anchor.y}},
+                                     {"sizeDelta", {size.x, size.y}}});
+}
+inline json Stretch() {
+  return Component("RectTransform", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
+}
+inline json Node(const std::string& name, json components, json children = json::array()) {
+  json node = json::object();
+  node["name"] = name;
+  node["components"] = std::move(components);
+  if (!children.empty()) node["children"] = std::move(children);
+  return node;
+}
+
 
 class GameWorld {
  public:

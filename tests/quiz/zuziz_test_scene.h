@@ -29,18 +29,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "quiz/button_answer.h"
+#include "tests/quiz/game_world.h"
 #include "quiz/colpo_secco_controller.h"
 
 namespace quiztest {
-
-using json = nlohmann::json;
-
-inline constexpr float kDt = 1.0f / 64;
-inline constexpr int kFramesPerSecond = 64;
-
-inline const eng::Color kNeutral{1, 1, 1, 1};
-inline const eng::Color kRight{0.3f, 0.8f, 0.3f, 1};
-inline const eng::Color kWrong{0.85f, 0.3f, 0.3f, 1};
 
 // n questions "Domanda i" with answers "Risposta i.k"; the right one is i % 4.
 inline json Questions(int n) {
@@ -63,26 +55,6 @@ struct SceneOptions {
   bool timerLabel = true;
   bool timerInsidePage = true;
 };
-
-inline json Component(const std::string& type, json fields = json::object()) {
-  fields["type"] = type;
-  return fields;
-}
-inline json Rect(eng::Vec2 anchor, eng::Vec2 size) {
-  return Component("RectTransform", {{"anchorMin", {anchor.x, anchor.y}},
-                                     {"anchorMax", {anchor.x, anchor.y}},
-                                     {"sizeDelta", {size.x, size.y}}});
-}
-inline json Stretch() {
-  return Component("RectTransform", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
-}
-inline json Node(const std::string& name, json components, json children = json::array()) {
-  json node = json::object();
-  node["name"] = name;
-  node["components"] = std::move(components);
-  if (!children.empty()) node["children"] = std::move(children);
-  return node;
-}
 
 inline json SceneFile(const SceneOptions& o) {
   const std::string answers = "Canvas/Game/Page/Answers/";
@@ -145,38 +117,13 @@ inline json SceneFile(const SceneOptions& o) {
   return file;
 }
 
-// An engine with the game scene loaded (audio on its null device).
-class ZuzizWorld {
+// The game scene loaded (audio on its null device), with Zuziz Ezuvu's own paths.
+class ZuzizWorld : public GameWorld {
  public:
-  explicit ZuzizWorld(const SceneOptions& options = {}) {
-    eng::Audio::Shutdown();
-    scene = &engine.scenes().LoadSceneFromText("ZuzizTest", SceneFile(options).dump(), "zuziz_test.json");
+  explicit ZuzizWorld(const SceneOptions& options = {}) : GameWorld("ZuzizTest", SceneFile(options)) {
     game = Find("Canvas/Game")->GetComponent<quiz::ColpoSeccoController>();
   }
-  ~ZuzizWorld() {
-    engine.scenes().UnloadAll();
-    eng::Audio::Shutdown();
-  }
-  ZuzizWorld(const ZuzizWorld&) = delete;
-
-  eng::Object* Find(const std::string& path) const {
-    eng::Object* o = scene->Find(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o;
-  }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine.Step(kDt);
-  }
-  void StepSeconds(double seconds) { Step(static_cast<int>(seconds * kFramesPerSecond + 0.5)); }
-
-  // A press and release at the object's centre, delivered in the next frame.
-  void Click(const std::string& path) {
-    const eng::Vec2 at = eng::CentreOf(Find(path));
-    engine.PushInput(eng::InputEvent::Down(at));
-    engine.PushInput(eng::InputEvent::Up(at));
-    Step();
-  }
-  void ClickAnswer(int i) { Click("Canvas/Game/Page/Answers/Answer" + std::to_string(i)); }
+  void ClickAnswer(int i) { Click(AnswerPath(i)); }
   // Init, as the flow controllers call it, and the start button.
   void Start() {
     game->Init();
@@ -187,10 +134,6 @@ class ZuzizWorld {
   std::string Timer() const { return Text("Canvas/Game/Page/TimerBox/Timer"); }
   std::string QuestionText() const { return Text("Canvas/Game/Page/Question"); }
   std::string AnswerText(int i) const { return Text("Canvas/Game/Page/Answers/Answer" + std::to_string(i) + "/Text"); }
-  std::string Text(const std::string& path) const {
-    eng::Object* o = Find(path);
-    return o ? o->GetComponent<eng::Label>()->Text() : std::string();
-  }
   eng::Color Background(int i) const { return Answer(i)->object()->GetComponent<eng::Image>()->color; }
   eng::Color Border(int i) const { return Find(AnswerPath(i) + "/Border")->GetComponent<eng::Image>()->color; }
   eng::Color TextColour(int i) const { return Find(AnswerPath(i) + "/Text")->GetComponent<eng::Label>()->color; }
@@ -205,8 +148,6 @@ class ZuzizWorld {
   // The right answer of the question on screen, from its text "Domanda i".
   static int RightAnswerOf(const std::string& question) { return std::stoi(question.substr(8)) % 4; }
 
-  eng::Engine engine;
-  eng::Scene* scene = nullptr;
   quiz::ColpoSeccoController* game = nullptr;
 
  private:
