@@ -50,6 +50,21 @@ inline json Node(const std::string& name, json components, json children = json:
 }
 
 
+// A quiz game's scene file: Canvas/Game holding the game component `game`
+// (of registered type `type`), an intro page whose Start button calls
+// StartGame, and the game page `page`.
+inline json QuizGameSceneFile(const std::string& type, json game, json page) {
+  const json startCall = {{"target", "Canvas/Game"}, {"type", type}, {"op", "StartGame"}};
+  json intro = Node("Intro", json::array({Stretch()}),
+                    json::array({Node("Start", json::array({Rect({0.5f, 0.8f}, {300, 90}), Component("Image"),
+                                                            Component("Button", {{"onClick", {startCall}}})}))}));
+  json gameNode = Node("Game", json::array({Stretch(), Component("CanvasGroup"), std::move(game)}),
+                       json::array({intro, std::move(page)}));
+  json file = json::object();
+  file["objects"] = json::array({Node("Canvas", json::array({Component("Canvas")}), json::array({gameNode}))});
+  return file;
+}
+
 class GameWorld {
  public:
   GameWorld(const std::string& name, const json& file) {

@@ -74,14 +74,7 @@ json LineaScene(const LineaOptions& o) {
                                                   {"rows", rowFields},
                                                   {"confirmButton", kPage + "Confirm"}});
   game.update(o.fields);
-  const json startCall = {{"target", "Canvas/Game"}, {"type", "LineaGiustaController"}, {"op", "StartGame"}};
-  json intro = Node("Intro", json::array({Stretch()}),
-                    json::array({Node("Start", json::array({Rect({0.5f, 0.8f}, {300, 90}), Component("Image"),
-                                                            Component("Button", {{"onClick", {startCall}}})}))}));
-  json gameNode = Node("Game", json::array({Stretch(), Component("CanvasGroup"), game}), json::array({intro, page}));
-  json file = json::object();
-  file["objects"] = json::array({Node("Canvas", json::array({Component("Canvas")}), json::array({gameNode}))});
-  return file;
+  return QuizGameSceneFile("LineaGiustaController", std::move(game), std::move(page));
 }
 
 class LineaWorld : public GameWorld {

@@ -70,14 +70,7 @@ json TreIndiziScene(json entries, json fields = json::object()) {
                                                 {"confirmButton", kPage + "Confirm"},
                                                 {"confirmButtonBackground", kPage + "Confirm"}});
   game.update(fields);
-  const json startCall = {{"target", "Canvas/Game"}, {"type", "TreIndiziController"}, {"op", "StartGame"}};
-  json intro = Node("Intro", json::array({Stretch()}),
-                    json::array({Node("Start", json::array({Rect({0.5f, 0.8f}, {300, 90}), Component("Image"),
-                                                            Component("Button", {{"onClick", {startCall}}})}))}));
-  json gameNode = Node("Game", json::array({Stretch(), Component("CanvasGroup"), game}), json::array({intro, page}));
-  json file = json::object();
-  file["objects"] = json::array({Node("Canvas", json::array({Component("Canvas")}), json::array({gameNode}))});
-  return file;
+  return QuizGameSceneFile("TreIndiziController", std::move(game), std::move(page));
 }
 
 class TreIndiziWorld : public GameWorld {
