@@ -54,8 +54,9 @@ void WriteFile(const fs::path& file, const std::string& text) {
   if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
-RunResult RunQuizshow(const std::vector<std::string>& args, const TempDir& dir) {
-  std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + Quote(QS_QUIZSHOW_BIN);
+namespace {
+RunResult Run(const std::string& prefix, const std::vector<std::string>& args, const TempDir& dir) {
+  std::string cmd = prefix + " " + Quote(QS_QUIZSHOW_BIN);
   for (const std::string& a : args) cmd += " " + Quote(a);
   const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
   cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
@@ -65,6 +66,20 @@ RunResult RunQuizshow(const std::vector<std::string>& args, const TempDir& dir) 
   r.out = ReadFile(out);
   r.err = ReadFile(err);
   return r;
+}
+}  // namespace
+
+RunResult RunQuizshow(const std::vector<std::string>& args, const TempDir& dir) {
+  return Run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", args, dir);
+}
+
+bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+RunResult RunQuizshowOnXvfb(const std::vector<std::string>& args, const TempDir& dir) {
+  // The X and GL driver libraries keep a few allocations to exit; under
+  // AddressSanitizer those would fail the run, though none is ours (the
+  // headless runs keep leak checking).
+  return Run("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24'", args, dir);
 }
 
 }  // namespace apptest
