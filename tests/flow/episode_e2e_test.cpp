@@ -133,6 +133,39 @@ TEST(EpisodeEndToEnd, FromTheMainMenuToTheEndScreen) {
   EXPECT_EQ(stored.GetString("player_name", "?"), "Màriu");
 }
 
+// No script quit: the run ends only through the menu's Quit button, and what
+// was typed and chosen (never flushed by its writers) is on disk afterwards.
+TEST(EpisodeEndToEnd, TheMenusQuitButtonKeepsTheTypedNameAndTheChosenEpisode) {
+  GameRun run;
+  json script = json::array();
+  const auto at = [&](double t, json command) {
+    command["at"] = t;
+    script.push_back(command);
+  };
+  at(1.2, {{"click", "Canvas/Main/Column/NameField"}});
+  at(1.3, {{"text", "Bore"}});
+  at(1.6, {{"click", "Canvas/Main/Column/Play"}});
+  const std::string pages = "Canvas/Intro/Card/Inner/Pages/";
+  at(3.0, {{"click", pages + "Benvenuto/Next"}});
+  at(3.5, {{"click", pages + "Regole/Next"}});
+  at(4.0, {{"click", pages + "Puntate/Buttons/Button_Prova3"}});
+  // In the episode scene: pause, abandon, and back in the menu, quit.
+  at(6.5, {{"click", "Canvas/TopBar/Pause"}});
+  at(7.0, {{"click", "Canvas/PauseModal/Box/Abandon"}});
+  at(9.0, {{"click", "Canvas/Main/Column/Quit"}});
+  at(20, {{"print", "Canvas/Main/Column/NameLabel"}});  // never reached once the game has quit
+
+  int exitCode = 0;
+  const std::string err = run.Play({"--scene", "MainMenu"}, script, &exitCode);
+  ASSERT_EQ(exitCode, 0) << err;
+  EXPECT_EQ(err.find("NameLabel"), std::string::npos) << err;
+  EXPECT_EQ(err.find("[warning]"), std::string::npos) << err;
+
+  const eng::SettingsStore stored(run.settings());
+  EXPECT_EQ(stored.GetString("player_name", "?"), "Bore");
+  EXPECT_EQ(stored.GetInt("current_episodio", -1), 3);
+}
+
 TEST(EpisodeEndToEnd, StraightFromTheEpisodeSceneWithAStoredEpisode) {
   GameRun run;
   {
