@@ -170,7 +170,6 @@ class Game {
         engine_.Quit();
       } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         engine_.screenSize = display_.PixelSize();
-    eng::Audio::AttachTo(engine_);  // audio advances in the frame's animate phase, once per frame
       } else if (auto input = MapInput(event, display_.WindowSize())) {
         engine_.PushInput(*input);
       }
