@@ -80,14 +80,30 @@ class GameRun {
   fs::path dir_;
 };
 
+// A timed input script: each command at a time in game seconds.
+struct Script {
+  json commands = json::array();
+  void At(double t, json command) {
+    command["at"] = t;
+    commands.push_back(std::move(command));
+  }
+};
+
+// From the main menu's name field already typed in: the play button, the
+// intro pages, then the episode's button (pressed at 4.0 s).
+void ChooseEpisodeFromTheMenu(Script& script, const std::string& button) {
+  script.At(1.6, {{"click", "Canvas/Main/Column/Play"}});
+  const std::string pages = "Canvas/Intro/Card/Inner/Pages/";
+  script.At(3.0, {{"click", pages + "Benvenuto/Next"}});
+  script.At(3.5, {{"click", pages + "Regole/Next"}});
+  script.At(4.0, {{"click", pages + "Puntate/Buttons/" + button}});
+}
+
 // The episode scene played from `t0`, the time it was loaded (give or take
 // a tenth of a second): each game started once its intro music has ended and
 // answered right, then the end screen read out.
-void PlayEpisode(json& script, double t0, int questions) {
-  const auto at = [&](double t, json command) {
-    command["at"] = t0 + t;
-    script.push_back(command);
-  };
+void PlayEpisode(Script& script, double t0, int questions) {
+  const auto at = [&](double t, json command) { script.At(t0 + t, std::move(command)); };
   const std::string zuziz = "Canvas/ZuzizEzuvu/", tre = "Canvas/TreIndizi/", linea = "Canvas/LineaGiusta/";
   at(6, {{"click", zuziz + "Intro/Panel/StartButton"}});
   for (int i = 0; i < questions; ++i) at(6.5 + 1.5 * i, {{"click", zuziz + "Game/Answers/Answer0"}});
@@ -105,24 +121,16 @@ void PlayEpisode(json& script, double t0, int questions) {
 
 TEST(EpisodeEndToEnd, FromTheMainMenuToTheEndScreen) {
   GameRun run;
-  json script = json::array();
-  const auto at = [&](double t, json command) {
-    command["at"] = t;
-    script.push_back(command);
-  };
-  at(1.2, {{"click", "Canvas/Main/Column/NameField"}});
-  at(1.3, {{"text", "Màriux"}});
-  at(1.4, {{"key", "Backspace"}});
-  at(1.5, {{"key", "Enter"}});
-  at(1.6, {{"click", "Canvas/Main/Column/Play"}});
-  const std::string pages = "Canvas/Intro/Card/Inner/Pages/";
-  at(3.0, {{"click", pages + "Benvenuto/Next"}});
-  at(3.5, {{"click", pages + "Regole/Next"}});
-  at(4.0, {{"click", pages + "Puntate/Buttons/Button_Prova2"}});
+  Script script;
+  script.At(1.2, {{"click", "Canvas/Main/Column/NameField"}});
+  script.At(1.3, {{"text", "Màriux"}});
+  script.At(1.4, {{"key", "Backspace"}});
+  script.At(1.5, {{"key", "Enter"}});
+  ChooseEpisodeFromTheMenu(script, "Button_Prova2");
   PlayEpisode(script, 4.5, 2);  // 0.4 s of fade after the press
 
   int exitCode = 0;
-  const std::string err = run.Play({"--scene", "MainMenu"}, script, &exitCode);
+  const std::string err = run.Play({"--scene", "MainMenu"}, script.commands, &exitCode);
   ASSERT_EQ(exitCode, 0) << err;
   EXPECT_NE(err.find("Canvas/Fine/Box/Total: \"punteggio finale: 7\"\n"), std::string::npos) << err;
   EXPECT_NE(err.find("Canvas/TopBar/Player: \"Màriu\"\n"), std::string::npos) << err;
@@ -137,26 +145,18 @@ TEST(EpisodeEndToEnd, FromTheMainMenuToTheEndScreen) {
 // was typed and chosen (never flushed by its writers) is on disk afterwards.
 TEST(EpisodeEndToEnd, TheMenusQuitButtonKeepsTheTypedNameAndTheChosenEpisode) {
   GameRun run;
-  json script = json::array();
-  const auto at = [&](double t, json command) {
-    command["at"] = t;
-    script.push_back(command);
-  };
-  at(1.2, {{"click", "Canvas/Main/Column/NameField"}});
-  at(1.3, {{"text", "Bore"}});
-  at(1.6, {{"click", "Canvas/Main/Column/Play"}});
-  const std::string pages = "Canvas/Intro/Card/Inner/Pages/";
-  at(3.0, {{"click", pages + "Benvenuto/Next"}});
-  at(3.5, {{"click", pages + "Regole/Next"}});
-  at(4.0, {{"click", pages + "Puntate/Buttons/Button_Prova3"}});
+  Script script;
+  script.At(1.2, {{"click", "Canvas/Main/Column/NameField"}});
+  script.At(1.3, {{"text", "Bore"}});
+  ChooseEpisodeFromTheMenu(script, "Button_Prova3");
   // In the episode scene: pause, abandon, and back in the menu, quit.
-  at(6.5, {{"click", "Canvas/TopBar/Pause"}});
-  at(7.0, {{"click", "Canvas/PauseModal/Box/Abandon"}});
-  at(9.0, {{"click", "Canvas/Main/Column/Quit"}});
-  at(20, {{"print", "Canvas/Main/Column/NameLabel"}});  // never reached once the game has quit
+  script.At(6.5, {{"click", "Canvas/TopBar/Pause"}});
+  script.At(7.0, {{"click", "Canvas/PauseModal/Box/Abandon"}});
+  script.At(9.0, {{"click", "Canvas/Main/Column/Quit"}});
+  script.At(20, {{"print", "Canvas/Main/Column/NameLabel"}});  // never reached once the game has quit
 
   int exitCode = 0;
-  const std::string err = run.Play({"--scene", "MainMenu"}, script, &exitCode);
+  const std::string err = run.Play({"--scene", "MainMenu"}, script.commands, &exitCode);
   ASSERT_EQ(exitCode, 0) << err;
   EXPECT_EQ(err.find("NameLabel"), std::string::npos) << err;
   EXPECT_EQ(err.find("[warning]"), std::string::npos) << err;
@@ -175,10 +175,10 @@ TEST(EpisodeEndToEnd, StraightFromTheEpisodeSceneWithAStoredEpisode) {
     stored.SetString("language", "it");
     ASSERT_TRUE(stored.Flush());
   }
-  json script = json::array();
+  Script script;
   PlayEpisode(script, 0, 3);
   int exitCode = 0;
-  const std::string err = run.Play({"--scene", "Puntata"}, script, &exitCode);
+  const std::string err = run.Play({"--scene", "Puntata"}, script.commands, &exitCode);
   ASSERT_EQ(exitCode, 0) << err;
   EXPECT_NE(err.find("Canvas/Fine/Box/Total: \"punteggio finale: 8\"\n"), std::string::npos) << err;
   EXPECT_NE(err.find("Canvas/TopBar/Player: \"Bainzu\"\n"), std::string::npos) << err;
