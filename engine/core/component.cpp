@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 
 namespace eng {
 
@@ -103,6 +104,23 @@ void Component::Invoke(const std::string& operation, float seconds) {
 
 void Component::CancelInvoke() {
   if (Engine* e = Engine::Current()) e->CancelInvokes(this);
+}
+
+bool Component::RunsNow() const {
+  const Engine* e = Engine::Current();
+  return !e || e->IsPlaying() || (type_ && type_->RunsInEditor());
+}
+
+void NotifyDesignerChanged(Component& component) {
+  if (component.RunsNow()) component.OnDesignerChanged();
+}
+
+void NotifyEditorReset(Component& component) {
+  if (component.RunsNow()) component.OnEditorReset();
+}
+
+void NotifyAnimationApplied(Component& component) {
+  if (component.RunsNow()) component.OnAnimationApplied();
 }
 
 }  // namespace eng

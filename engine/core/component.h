@@ -17,6 +17,21 @@
 //   OnDestroy     at destruction, only if Awake ran.
 // Routines a component starts end when its object is deactivated or the
 // component is destroyed (not when it is merely disabled).
+//
+// Hooks raised from outside the frame, each by its Notify function below:
+//   OnDesignerChanged   a designer value was changed by a tool or editor;
+//                       re-derive whatever the component computes from it.
+//   OnEditorReset       the component was added in an editor or reset to its
+//                       designer defaults there.
+//   OnAnimationApplied  the animation or timeline has just written this
+//                       component's fields this frame (after the animation
+//                       phase, before the late pass).
+//
+// Play and edit mode (Engine::Mode). In play mode everything above runs. In
+// edit mode a scene loads at rest: only types registered RunsInEditor get
+// OnEnable/OnDisable, LateUpdate, OnDesignerChanged and OnEditorReset;
+// no other callback runs for any type, and routines, tweens and Invoke
+// start only in play.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -70,8 +85,14 @@ class Component : public Entity {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  virtual void OnDesignerChanged() {}
+  virtual void OnEditorReset() {}
+  virtual void OnAnimationApplied() {}
 
  private:
+  friend void NotifyDesignerChanged(Component&);
+  friend void NotifyEditorReset(Component&);
+  friend void NotifyAnimationApplied(Component&);
   friend class Object;
   friend class Engine;
   friend void Destroy(Component*);
@@ -82,6 +103,7 @@ class Component : public Entity {
   void RunUpdate() { Update(); }
   void RunLateUpdate() { LateUpdate(); }
   void Teardown();    // end-of-frame destruction
+  bool RunsNow() const;  // false in edit mode unless the type runs in the editor
 
   Object* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
@@ -99,6 +121,11 @@ class Component : public Entity {
   bool destroyPending_ = false;
   bool tornDown_ = false;
 };
+
+// Raise the hooks above; in edit mode only on types that run in the editor.
+void NotifyDesignerChanged(Component& component);
+void NotifyEditorReset(Component& component);
+void NotifyAnimationApplied(Component& component);
 
 }  // namespace eng
 

@@ -42,9 +42,17 @@ enum class Phase { Input, Animate, Late, EndOfFrame };
 
 class Engine {
  public:
-  Engine();
+  // Play runs the game; Edit loads scenes at rest for tools (see component.h).
+  enum class Mode { Play, Edit };
+
+  explicit Engine(Mode mode = Mode::Play);
   ~Engine();
   Engine(const Engine&) = delete;
+
+  Mode mode() const { return mode_; }
+  bool IsPlaying() const { return mode_ == Mode::Play; }
+  // Applies to what is loaded and started afterwards.
+  void SetMode(Mode mode) { mode_ = mode; }
 
   // The engine of this process; tests create one per test.
   static Engine& Get();
@@ -132,6 +140,7 @@ class Engine {
   uint64_t nextSeq_ = 1;
   std::vector<Object*> creating_;
   bool quitRequested_ = false;
+  Mode mode_ = Mode::Play;
   Engine* previous_ = nullptr;
 };
 

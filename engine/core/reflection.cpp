@@ -67,10 +67,27 @@ int TypeInfo::Order() const {
   return b ? b->Order() : 0;
 }
 
-const FieldInfo* TypeInfo::FindField(const std::string& field) const {
+bool TypeInfo::RunsInEditor() const {
   for (const TypeInfo* t = this; t; t = t->Base())
+    if (t->runsInEditor) return true;
+  return false;
+}
+
+namespace {
+const FieldInfo* FindFieldByName(const TypeInfo* type, const std::string& field) {
+  for (const TypeInfo* t = type; t; t = t->Base())
     for (auto& f : t->fields)
       if (f.name == field) return &f;
+  return nullptr;
+}
+}  // namespace
+
+const FieldInfo* TypeInfo::FindField(const std::string& field) const {
+  if (const FieldInfo* f = FindFieldByName(this, field)) return f;
+  // Former names resolve to a current one only, never through a chain.
+  for (const TypeInfo* t = this; t; t = t->Base())
+    for (auto& [old, current] : t->aliases)
+      if (old == field) return FindFieldByName(this, current);
   return nullptr;
 }
 

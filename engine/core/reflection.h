@@ -50,15 +50,21 @@ struct TypeInfo {
   std::optional<std::type_index> baseType;
   int executionOrder = 0;
   bool hasOrder = false;  // false: inherit the base's order
+  bool runsInEditor = false;
   std::function<std::unique_ptr<Component>()> create;                    // null for abstract types
   std::function<std::unique_ptr<Component>(const Component&)> clone;     // null when not copyable
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  // Former names of designer fields, still read from scene files: old -> current.
+  std::vector<std::pair<std::string, std::string>> aliases;
 
   const TypeInfo* Base() const;
   bool IsA(const TypeInfo& other) const;
   int Order() const;
-  // Lookups search this type, then its bases.
+  // True when this type or a base runs in edit mode (see component.h).
+  bool RunsInEditor() const;
+  // Lookups search this type, then its bases; a field is also found by a
+  // former name given with Alias.
   const FieldInfo* FindField(const std::string& field) const;
   const OperationInfo* FindOperation(const std::string& op) const;
   // Every field of the type and its bases, bases first.
@@ -121,6 +127,17 @@ class TypeBuilder {
   TypeBuilder& Order(int order) {
     info_.executionOrder = order;
     info_.hasOrder = true;
+    return *this;
+  }
+  // Components of this type (and derived types) run in edit mode too.
+  TypeBuilder& RunsInEditor() {
+    info_.runsInEditor = true;
+    return *this;
+  }
+  // Scene files written before a designer field was renamed keep loading:
+  // `oldName` reads into the field now called `currentName`.
+  TypeBuilder& Alias(const char* oldName, const char* currentName) {
+    info_.aliases.emplace_back(oldName, currentName);
     return *this;
   }
   template <class M, class C>

@@ -5,6 +5,7 @@
 //    "children": [ {object}, ... ]}
 // Objects and components are all made first, then fields are read, so a
 // reference may name any object of the file.
+#include <algorithm>
 #include <set>
 
 #include "engine/core/codec.h"
@@ -191,10 +192,14 @@ class SceneBuilder {
     for (auto& p : pending_) {
       ctx_.Push(p.place);
       const TypeInfo* type = p.component->Type();
+      std::vector<const FieldInfo*> seen;  // a field and its former name both given
       for (auto& [key, value] : p.spec->items()) {
         if (key == "type" || key == "enabled") continue;
         const FieldInfo* f = type->FindField(key);
         if (!f) ctx_.Fail("unknown field '" + key + "' of " + type->name);
+        if (std::find(seen.begin(), seen.end(), f) != seen.end())
+          ctx_.Fail("field '" + f->name + "' of " + type->name + " given twice (once by a former name)");
+        seen.push_back(f);
         ctx_.Push("." + key);
         f->read(*p.component, value, ctx_);
         ctx_.Pop();
