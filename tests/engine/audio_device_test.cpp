@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
@@ -244,6 +246,86 @@ TEST_F(AudioSdlDeviceTest, MainThreadChangesWhileTheDeviceRenders) {
   const double clockAtRemoval = mixer.DspTime();
   EXPECT_TRUE(WaitFor([&] { return mixer.DspTime() > clockAtRemoval + 0.05; }));
   EXPECT_EQ(lateCalls.load(), atRemoval);
+}
+
+// A filter caught in the middle of a call: removing it (or destroying its
+// voice) waits until that call has returned, and it is never called again.
+TEST_F(AudioSdlDeviceTest, RemovalWaitsForARunningFilterAndItNeverRunsAgain) {
+  ScopedAudioDriver driver("dummy");
+  Audio::Init(true, 48000);
+  ASSERT_TRUE(Audio::UsingRealDevice());
+  CloseAudioAtExit closeFirst;
+  AudioMixer& mixer = Audio::Mixer();
+  const auto clip = ConstantClip(0.25f, 4800, 48000);
+
+  for (const bool destroyVoice : {false, true}) {
+    SCOPED_TRACE(destroyVoice ? "DestroyVoice" : "RemoveFilter");
+    const VoiceId v = mixer.CreateVoice();
+    mixer.SetClip(v, clip);
+    mixer.SetLoop(v, true);
+    std::atomic<bool> inside{false};
+    std::atomic<int> calls{0};
+    const FilterId f = mixer.AddFilter(v, [&](float*, int, int) {
+      inside = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      ++calls;
+      inside = false;
+    });
+    mixer.Play(v);
+    ASSERT_TRUE(WaitFor([&] { return inside.load(); })) << "the filter never ran";
+    if (destroyVoice)
+      mixer.DestroyVoice(v);
+    else
+      mixer.RemoveFilter(v, f);
+    EXPECT_FALSE(inside.load()) << "removal returned while the filter was running";
+    const int atRemoval = calls.load();
+    const double clockAtRemoval = mixer.DspTime();
+    EXPECT_TRUE(WaitFor([&] { return mixer.DspTime() > clockAtRemoval + 0.05; }));
+    EXPECT_EQ(calls.load(), atRemoval);
+    mixer.DestroyVoice(v);
+  }
+}
+
+// The same contract with a mixer thread the test drives itself: blocks of
+// every length, filters added and removed from the main thread in between.
+TEST(AudioMixerThreadTest, FiltersAddedAndRemovedWhileAThreadRenders) {
+  AudioMixer mixer;
+  const VoiceId v = mixer.CreateVoice();
+  mixer.SetClip(v, ConstantClip(0.5f, 480, 48000));
+  mixer.SetLoop(v, true);
+  mixer.Play(v);
+  std::atomic<bool> stop{false};
+  std::thread device([&] {
+    std::vector<float> out(static_cast<size_t>(AudioMixer::kMaxBlockFrames) * 4 * AudioMixer::kChannels);
+    for (int frames = 1; !stop; frames = frames % (2 * AudioMixer::kMaxBlockFrames) + 37)
+      mixer.Render(out.data(), frames);
+  });
+
+  std::atomic<long> wrongBlocks{0};
+  long lateCalls = 0;
+  for (int round = 0; round < 300; ++round) {
+    // Each filter owns a counter that dies right after its removal: a call
+    // after RemoveFilter has returned would write to a dead counter.
+    auto counter = std::make_unique<std::atomic<long>>(0);
+    std::atomic<long>* seen = counter.get();
+    const FilterId f = mixer.AddFilter(v, [seen, &wrongBlocks](float* data, int frames, int channels) {
+      if (channels != AudioMixer::kChannels || frames < 1 || frames > AudioMixer::kMaxBlockFrames ||
+          data[0] != 0.5f)
+        ++wrongBlocks;
+      ++*seen;
+    });
+    ASSERT_NE(f, 0u);
+    if (round % 3 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    mixer.RemoveFilter(v, f);
+    const long atRemoval = seen->load();
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+    lateCalls += seen->load() - atRemoval;
+    counter.reset();
+  }
+  stop = true;
+  device.join();
+  EXPECT_EQ(lateCalls, 0);
+  EXPECT_EQ(wrongBlocks.load(), 0);
 }
 
 }  // namespace
