@@ -86,7 +86,7 @@ void ColpoSeccoController::OnAnswerClicked(ButtonAnswer* button) {
     if (correctIsButton)
       if (ButtonAnswer* right = AnswerButton(correct)) right->ShowCorrect();
   }
-  StartRoutine(NextQuestionAfterDelay());
+  QueueNextItem(NextQuestionAfterDelay());
 }
 
 eng::Routine ColpoSeccoController::NextQuestionAfterDelay() { return NextItemAfterDelay(delayBeforeNextQuestion); }

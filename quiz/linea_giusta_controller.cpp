@@ -211,7 +211,7 @@ void LineaGiustaController::ConfirmOrder() {
   }
   currentScore += rightRows * pointsPerCorrectPosition;
   if (RowCount() > 0 && rightRows == RowCount()) currentScore += perfectSequenceBonus;
-  StartRoutine(NextEntryAfterDelay());
+  QueueNextItem(NextEntryAfterDelay());
 }
 
 eng::Routine LineaGiustaController::NextEntryAfterDelay() { return NextItemAfterDelay(delayBeforeNextEntry); }

@@ -48,6 +48,7 @@ eng::CanvasGroup* QuizGameController::Canvas() const { return canvas_.get(); }
 
 void QuizGameController::Init() {
   warned_.clear();
+  StopRoutine(nextItemRoutine_);
   canvas_ = GetComponent<eng::CanvasGroup>();
   if (!canvas_)
     WarnMissingOnce("Canvas", kNoCanvas);
@@ -72,6 +73,8 @@ eng::Routine QuizGameController::EnableIntroStartButtonAfterMusic() {
 void QuizGameController::StartGame() {
   // A countdown or closing still held would otherwise run beside the new one.
   StopGameRoutine();
+  StopRoutine(nextItemRoutine_);
+  RestoreOpacityAfterClosing();
   ShowHiddenQuestion();
   if (eng::Object* page = introPanel.get()) page->SetActive(false);
   if (eng::Object* page = gamePanel.get()) page->SetActive(true);
@@ -116,6 +119,7 @@ eng::Routine QuizGameController::EndRoundRoutine() {
     co_return;
   }
   eng::Ref<eng::Object> self(object());
+  closingDimmed_ = true;
   closingFade_ = eng::FadeAlpha(group, 0, kClosingFade, {.onComplete = [self] {
                                   if (self) self->SetActive(false);
                                 }});
@@ -129,6 +133,12 @@ void QuizGameController::StopGameRoutine() {
   // deactivate the game later.
   eng::Tweens::Kill(closingFade_);
   closingFade_.Reset();
+}
+
+void QuizGameController::RestoreOpacityAfterClosing() {
+  if (!closingDimmed_) return;
+  closingDimmed_ = false;
+  if (eng::CanvasGroup* group = canvas_.get()) group->alpha = 1;
 }
 
 bool QuizGameController::Closing() const {
@@ -210,6 +220,11 @@ std::optional<int> QuizGameController::CurrentItem(int itemCount) const {
   const int index = playOrder_[playOrderCursor_ - 1];
   if (index >= itemCount) return std::nullopt;
   return index;
+}
+
+void QuizGameController::QueueNextItem(eng::Routine delay) {
+  StopRoutine(nextItemRoutine_);
+  nextItemRoutine_ = StartRoutine(std::move(delay));
 }
 
 eng::Routine QuizGameController::NextItemAfterDelay(float seconds) {

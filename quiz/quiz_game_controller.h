@@ -36,7 +36,10 @@
 //                      cursor), none before the first
 //   NextItemAfterDelay(s)  the delayed next step: a routine that waits s
 //                      scaled seconds, then calls ShowNextItem() if the
-//                      round is still active
+//                      round is still active; games start it through
+//                      QueueNextItem, which keeps one at a time, and Init and
+//                      StartGame drop it, so a restart during the delay
+//                      begins with its own first item
 // A game overrides Init (base first, then its score and roundActive reset),
 // StartGame (base first, then BuildPlayOrder and its first item), OnRoundEnd
 // (lock its inputs) and ShowNextItem (its own public "show next" step).
@@ -117,6 +120,8 @@ class QuizGameController : public eng::Component {
   const std::vector<int>& PlayOrder() const { return playOrder_; }
   int PlayOrderCursor() const { return playOrderCursor_; }
   eng::Routine NextItemAfterDelay(float seconds);
+  // Starts `delay` (a game's delayed next step) in place of one still waiting.
+  void QueueNextItem(eng::Routine delay);
 
   // Logs the warning `message` (with this object as context) the first time
   // in a run that the reference named `key` is found missing.
@@ -131,6 +136,7 @@ class QuizGameController : public eng::Component {
   eng::Object* FindTimerRoot() const;
   eng::Routine EnableIntroStartButtonAfterMusic();
   void StopGameRoutine();
+  void RestoreOpacityAfterClosing();
   bool Closing() const;
   void WriteTimer();
 
@@ -139,7 +145,11 @@ class QuizGameController : public eng::Component {
   std::vector<int> playOrder_;
   int playOrderCursor_ = 0;
   eng::RoutineHandle introButtonRoutine_;
+  eng::RoutineHandle nextItemRoutine_;
   eng::TweenHandle closingFade_;
+  // The closing has faded the canvas: a restart must make the game visible
+  // again (a flow that restores opacity itself is unaffected).
+  bool closingDimmed_ = false;
   bool closing_ = false;  // currentGameRoutine has reached the closing
   std::vector<std::string> warned_;
 };

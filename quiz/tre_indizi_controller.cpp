@@ -122,7 +122,12 @@ void TreIndiziController::ConfirmAnswer() {
 }
 
 void TreIndiziController::OnAnswerSubmitted(const std::string& value) {
-  if (!roundActive || IsBlankAnswer(value)) return;
+  if (!roundActive) return;
+  if (IsBlankAnswer(value)) {
+    // Enter gave up the field's focus; take it back so the next keys land.
+    FocusAnswer();
+    return;
+  }
   const TreIndiziEntry* e = CurrentEntry();
   if (!e) return;  // no item shown (an empty list): nothing to judge
 
@@ -170,7 +175,7 @@ void TreIndiziController::Flash(eng::Color verdict) {
 
 void TreIndiziController::GoToNextEntry() {
   SetInputsInteractable(false);
-  StartRoutine(NextEntryAfterDelay());
+  QueueNextItem(NextEntryAfterDelay());
 }
 
 eng::Routine TreIndiziController::NextEntryAfterDelay() { return NextItemAfterDelay(delayBeforeNextEntry); }

@@ -21,6 +21,16 @@ const char* LevelName(LogLevel level) {
   return "?";
 }
 
+void Print(LogLevel level, const LogEntry& entry) {
+  std::string line = "[";
+  line += LevelName(level);
+  line += "] ";
+  line += EscapeForLog(entry.message);
+  if (!entry.context.empty()) line += " (" + EscapeForLog(entry.context) + ")";
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 void Write(LogLevel level, const std::string& message, const Object* context) {
   LogEntry entry{level, message, context ? context->name : std::string()};
   std::lock_guard lock(g_mutex);
@@ -32,13 +42,31 @@ void Write(LogLevel level, const std::string& message, const Object* context) {
     g_sink(entry);
     return;
   }
-  if (entry.context.empty())
-    std::fprintf(stderr, "[%s] %s\n", LevelName(level), entry.message.c_str());
-  else
-    std::fprintf(stderr, "[%s] %s (%s)\n", LevelName(level), entry.message.c_str(), entry.context.c_str());
+  Print(level, entry);
 }
 
 }  // namespace
+
+std::string EscapeForLog(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          char hex[5];
+          std::snprintf(hex, sizeof hex, "\\x%02x", c);
+          out += hex;
+        } else {
+          out += static_cast<char>(c);  // UTF-8 bytes pass through
+        }
+    }
+  }
+  return out;
+}
 
 namespace Log {
 void Info(const std::string& m, const Object* c) { Write(LogLevel::Info, m, c); }

@@ -27,6 +27,11 @@ using Sink = std::function<void(const LogEntry&)>;
 void SetSink(Sink sink);  // empty sink restores stderr
 }  // namespace Log
 
+// `text` fit for one line of a terminal or log file: control characters
+// (a NUL or line break from a data file among them) are written as escapes,
+// so a line never ends early or forges a second entry.
+std::string EscapeForLog(const std::string& text);
+
 // Collects log entries while alive (and keeps them from stderr). Nests.
 class LogCapture {
  public:

@@ -418,4 +418,18 @@ TEST(CoreLog, CapturesNestAndSinksSeeTheRest) {
   EXPECT_EQ(sunk[0].level, LogLevel::Warning);
 }
 
+TEST(CoreLog, StderrLineEscapesControlCharactersAndKeepsTheRest) {
+  // A text read from a file may hold a NUL or a line break: the printed line
+  // must carry all of it and stay one line. Captures keep the text verbatim.
+  const char raw[] = "prima\0dopo\nriga falsa\x1b[31m Stòria";
+  const std::string fromFile(raw, sizeof raw - 1);
+  testing::internal::CaptureStderr();
+  Log::Warning(fromFile);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed, "[warning] prima\\x00dopo\\nriga falsa\\x1b[31m Stòria\n");
+  LogCapture log;
+  Log::Warning(fromFile);
+  EXPECT_EQ(log.Warnings(), (Lines{fromFile}));
+}
+
 }  // namespace

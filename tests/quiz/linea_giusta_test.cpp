@@ -244,6 +244,43 @@ TEST(LineaGiusta, InputDuringTheDelayIsIgnored) {
   EXPECT_EQ(w.RowColour(0), kRowNeutral) << "the next item starts neutral";
 }
 
+TEST(LineaGiusta, RestartDuringTheDelayBeginsWithItsOwnFirstItem) {
+  LineaOptions o;
+  o.entries = json::array({Entry("Uno", kABCD), Entry("Due", kABCD)});
+  LineaWorld w(o);
+  w.Start();
+  w.Confirm();
+  w.StepSeconds(1);
+  w.game->Init();
+  w.game->StartGame();
+  EXPECT_EQ(w.Text(kPage + "Prompt"), "Uno");
+  w.StepSeconds(2);
+  EXPECT_EQ(w.Text(kPage + "Prompt"), "Uno") << "the old run's delay must not move the new run on";
+}
+
+// The verdict colours of the rows come off with the next item: backgrounds,
+// and labels and borders of rows that show the verdict there.
+TEST(LineaGiusta, NextItemPutsEveryRowColourBack) {
+  LineaOptions o;
+  o.entries = json::array({Entry("Uno", kABCD), Entry("Due", kABCD)});
+  o.labelFeedbackRow = 2;
+  LineaWorld w(o);
+  const eng::Color borderNeutral = w.ImageColour(RowPath(2) + "/Border");
+  w.Start();
+  w.Confirm();
+  const auto label = [&](int i) { return w.Get<eng::Label>(RowPath(i) + "/Label")->color; };
+  ASSERT_NE(label(2), kLabelNeutral) << "the label row shows its verdict on the label";
+  ASSERT_NE(w.ImageColour(RowPath(2) + "/Border"), borderNeutral);
+  ASSERT_NE(w.RowColour(0), kRowNeutral);
+  w.StepSeconds(2);
+  ASSERT_EQ(w.Text(kPage + "Prompt"), "Due");
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(w.RowColour(i), kRowNeutral) << "row " << i;
+    EXPECT_EQ(label(i), kLabelNeutral) << "row " << i;
+  }
+  EXPECT_EQ(w.ImageColour(RowPath(2) + "/Border"), borderNeutral);
+}
+
 TEST(LineaGiusta, CountdownEndingDuringTheDelayShowsNoNextItem) {
   LineaOptions o;
   o.entries = json::array({Entry("Uno", kABCD), Entry("Due", kABCD)});

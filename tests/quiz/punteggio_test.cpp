@@ -124,6 +124,43 @@ TEST(PunteggioPanel, MiddleGameRunsTheBarAndTheLastLeavesItEmpty) {
   }
 }
 
+// The panel runs on game time: a pause holds its fade-in, its bar and its
+// timed close where they are, and they go on from there.
+TEST(PunteggioPanel, PauseHoldsTheFadesTheBarAndTheTimedClose) {
+  PanelWorld w(ThreeRows(), {{"punteggioTime", 4}});
+  SequenceOf(3);
+  w.Open(0);
+  w.StepSeconds(0.25);
+  const float fadingIn = w.Alpha();
+  ASSERT_GT(fadingIn, 0.f);
+  ASSERT_LT(fadingIn, 1.f);
+  w.engine.time().timeScale = 0;
+  w.StepSeconds(10);
+  EXPECT_EQ(w.Alpha(), fadingIn) << "the fade-in waits";
+  w.engine.time().timeScale = 1;
+  w.StepSeconds(1.75);
+  const float bar = w.Fill();
+  ASSERT_GT(bar, 0.f);
+  ASSERT_LT(bar, 1.f);
+  w.engine.time().timeScale = 0;
+  w.StepSeconds(10);
+  EXPECT_EQ(w.Fill(), bar) << "the bar waits";
+  EXPECT_EQ(w.Alpha(), 1);
+  w.engine.time().timeScale = 1;
+  w.StepSeconds(2);  // 4 s of game time since opening
+  w.StepSeconds(0.25);
+  const float fadingOut = w.Alpha();
+  ASSERT_LT(fadingOut, 1.f) << "the timed close came after 4 s of game time, not of wall time";
+  ASSERT_GT(fadingOut, 0.f);
+  w.engine.time().timeScale = 0;
+  w.StepSeconds(10);
+  EXPECT_EQ(w.Alpha(), fadingOut) << "the fade-out waits";
+  EXPECT_TRUE(w.panel->IsActive());
+  w.engine.time().timeScale = 1;
+  w.StepSeconds(0.5);
+  EXPECT_FALSE(w.panel->IsActive());
+}
+
 TEST(PunteggioPanel, ReopeningStartsAgainFromTransparentWithAFullBar) {
   PanelWorld w(ThreeRows(), {{"punteggioTime", 1}});
   SequenceOf(3);

@@ -286,6 +286,38 @@ TEST(QuizGameStart, StartDuringTheClosingStopsIt) {
   EXPECT_TRUE(w.AnswerInteractable(0));
 }
 
+// A restart must never leave the game see-through: during the closing fade,
+// and after a closing that ended (as a TV episode restarts a game).
+TEST(QuizGameStart, RestartAfterTheClosingFadeBeganIsFullyVisible) {
+  for (const double intoClosing : {1.2, 2.0}) {
+    ZuzizWorld w;
+    w.Start();
+    w.game->EndRoundEarly(true);
+    w.StepSeconds(intoClosing);
+    ASSERT_LT(w.Alpha(), 1.0f) << intoClosing;
+    if (!w.GameActive()) w.Find("Canvas/Game")->SetActive(true);
+    w.game->Init();
+    w.game->StartGame();
+    EXPECT_EQ(w.Alpha(), 1.0f) << intoClosing;
+    w.StepSeconds(2);
+    EXPECT_EQ(w.Alpha(), 1.0f) << "no old fade goes on dimming, " << intoClosing;
+    EXPECT_TRUE(w.GameActive()) << intoClosing;
+  }
+}
+
+TEST(QuizGameStart, RestartDuringTheDelayBeginsWithItsOwnFirstItem) {
+  ZuzizWorld w;
+  w.Start();
+  ASSERT_EQ(w.QuestionText(), "Domanda 0");
+  w.ClickAnswer(ZuzizWorld::RightAnswerOf(w.QuestionText()));
+  w.StepSeconds(0.5);
+  w.game->Init();
+  w.game->StartGame();
+  EXPECT_EQ(w.QuestionText(), "Domanda 0");
+  w.StepSeconds(1);
+  EXPECT_EQ(w.QuestionText(), "Domanda 0") << "the old run's delay must not move the new run on";
+}
+
 TEST(QuizGameStart, IntroPageThenGamePage) {
   ZuzizWorld w;
   w.game->Init();

@@ -169,7 +169,22 @@ TEST(TreIndizi, BlankSubmissionsAreIgnored) {
     EXPECT_EQ(w.FieldColour(), kFieldNeutral) << "no flash";
     EXPECT_EQ(w.Field(), blank) << "the field keeps its text";
     EXPECT_TRUE(w.Input()->IsInteractable());
+    EXPECT_TRUE(w.Input()->IsFocused()) << "Enter must not drop the typing focus";
+    w.Type("Risposta");
+    EXPECT_EQ(w.Field(), std::string(blank) + "Risposta") << "what is typed next lands in the field";
   }
+}
+
+TEST(TreIndizi, RestartDuringTheDelayBeginsWithItsOwnFirstItem) {
+  TreIndiziWorld w(Entries(3));
+  w.Start();
+  w.Submit("Risposta 0");
+  w.StepSeconds(0.5);
+  w.game->Init();
+  w.game->StartGame();
+  EXPECT_EQ(w.Clue1(), "Voce 0: primo");
+  w.StepSeconds(1.5);
+  EXPECT_EQ(w.Clue1(), "Voce 0: primo") << "the old run's delay must not move the new run on";
 }
 
 TEST(TreIndizi, SecondWrongAnswerRestartsTheFlash) {
