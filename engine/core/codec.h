@@ -183,6 +183,21 @@ struct Codec<Vec3> {
   static void Remap(Vec3&, const RefRemap&) {}
 };
 template <>
+struct Codec<Vec4> {
+  static const char* Name() { return "vec4"; }
+  static void Read(const json& j, LoadContext& ctx, Vec4& v) { ReadFloats(j, ctx, &v.x, 4, "[x, y, z, w]"); }
+  static json Write(Vec4 v) { return json::array({v.x, v.y, v.z, v.w}); }
+  static void Remap(Vec4&, const RefRemap&) {}
+};
+// A rotation: a quaternion [x, y, z, w] or Euler angles in degrees [x, y, z].
+template <>
+struct Codec<Quat> {
+  static const char* Name() { return "rotation"; }
+  static void Read(const json& j, LoadContext& ctx, Quat& q);
+  static json Write(Quat q) { return json::array({q.x, q.y, q.z, q.w}); }
+  static void Remap(Quat&, const RefRemap&) {}
+};
+template <>
 struct Codec<Color> {
   static const char* Name() { return "colour"; }
   static void Read(const json& j, LoadContext& ctx, Color& c) { ReadFloats(j, ctx, &c.r, 4, "[r, g, b, a]"); }

@@ -10,7 +10,7 @@
 
 namespace eng {
 
-Object::Object(std::string n) : name(std::move(n)) {}
+Object::Object(std::string n) : name(std::move(n)), transform(this) {}
 
 Object::~Object() {
   // Children and components go with their object; by now their callbacks ran.
@@ -97,7 +97,7 @@ std::unique_ptr<Object> Object::Detach() {
   return nullptr;
 }
 
-void Object::SetParent(Object* newParent, int index) {
+void Object::SetParent(Object* newParent, int index, bool keepWorldPose) {
   if (newParent == parent_ && index < 0) return;
   // Moved out of its doomed tree it would never be freed, and the teardown
   // walking that tree would lose its place.
@@ -111,12 +111,24 @@ void Object::SetParent(Object* newParent, int index) {
       return;
     }
   Scene* targetScene = newParent ? newParent->scene_ : scene_;
+  const Vec3 worldPosition = transform.position();
+  const Quat worldRotation = transform.rotation();
+  const Vec3 worldScale = transform.lossyScale();
   std::unique_ptr<Object> self = Detach();
   if (!self) return;
   if (newParent) {
     newParent->Adopt(std::move(self), index);
   } else if (targetScene) {
     targetScene->Adopt(std::move(self), index);
+  }
+  transform.ParentChanged();
+  if (keepWorldPose) {
+    const Vec3 parentScale = newParent ? newParent->transform.lossyScale() : Vec3{1, 1, 1};
+    auto ratio = [](float w, float p) { return p != 0 ? w / p : w; };
+    transform.SetLocalScale({ratio(worldScale.x, parentScale.x), ratio(worldScale.y, parentScale.y),
+                             ratio(worldScale.z, parentScale.z)});
+    transform.SetRotation(worldRotation);
+    transform.SetPosition(worldPosition);
   }
 }
 
@@ -180,7 +192,7 @@ void Object::DestroyTree() {
 std::unique_ptr<Object> Object::CloneTree(const Object& src, RefRemap& remap, std::vector<Component*>& made) {
   auto copy = std::make_unique<Object>(src.name);
   copy->tag = src.tag;
-  copy->transform = src.transform;
+  copy->transform.CopyLocal(src.transform);
   copy->activeSelf_ = src.activeSelf_;
   remap.map[&src] = copy.get();
   for (auto& c : src.components_) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
 
 namespace eng {
 
@@ -17,12 +18,6 @@ class Component;
 class Scene;
 struct TypeInfo;
 struct RefRemap;
-
-struct Transform {
-  Vec3 localPosition;
-  Vec3 localEulerAngles;
-  Vec3 localScale{1, 1, 1};
-};
 
 class Object : public Entity {
  public:
@@ -52,8 +47,10 @@ class Object : public Entity {
   int SiblingIndex() const;
   // Creates a new child at the end (or at `index`).
   Object* CreateChild(std::string childName, int index = -1);
-  // Moves this object under a new parent (null: to the scene roots).
-  void SetParent(Object* newParent, int index = -1);
+  // Moves this object under a new parent (null: to the scene roots). Its
+  // local position, rotation and scale are kept, or with `keepWorldPose`
+  // changed so that it stays where it is in the world.
+  void SetParent(Object* newParent, int index = -1, bool keepWorldPose = false);
   // Finds a descendant by a relative path "A/B/C" of names; null when missing.
   Object* Find(const std::string& path) const;
   // "Root/Child/Grandchild": the path a scene file uses to name this object.

@@ -77,6 +77,19 @@ void ReadFloats(const json& j, LoadContext& ctx, float* out, int n, const char* 
   }
 }
 
+void Codec<Quat>::Read(const json& j, LoadContext& ctx, Quat& q) {
+  if (j.is_array() && j.size() == 3) {
+    Vec3 degrees;
+    ReadFloats(j, ctx, &degrees.x, 3, "[x, y, z]");
+    q = Quat::Euler(degrees);
+    return;
+  }
+  Quat raw;
+  ReadFloats(j, ctx, &raw.x, 4, "a quaternion [x, y, z, w] or Euler angles [x, y, z]");
+  if (Quat::Dot(raw, raw) < 1e-12f) ctx.Fail("a quaternion of length zero is no rotation");
+  q = raw.Normalized();
+}
+
 std::string PathOf(const Object* object) { return object ? object->Path() : std::string(); }
 std::string PathOfComponent(const Component* c) { return c && c->object() ? c->object()->Path() : std::string(); }
 
@@ -165,8 +178,8 @@ json WritePersistentCalls(const std::vector<PersistentCall>& calls) {
 namespace {
 
 constexpr int kMaxDepth = 64;
-const std::set<std::string> kObjectKeys = {"name", "active", "tag", "position", "rotation", "scale",
-                                           "components", "children"};
+const std::set<std::string> kObjectKeys = {"name",          "active", "tag",        "position", "rotation",
+                                           "localRotation", "scale",  "components", "children"};
 
 struct PendingFields {
   Component* component;
@@ -222,12 +235,31 @@ class SceneBuilder {
     Member<bool>(spec, "active", active);
     o->SetActive(active);
     Member<std::string>(spec, "tag", o->tag);
-    Member<Vec3>(spec, "position", o->transform.localPosition);
-    Member<Vec3>(spec, "rotation", o->transform.localEulerAngles);
-    Member<Vec3>(spec, "scale", o->transform.localScale);
+    Transforms(spec, o->transform);
     if (spec.contains("components")) Components(spec["components"], o);
     if (spec.contains("children")) Objects(spec["children"], o, depth + 1);
     ctx_.Pop();
+  }
+
+  // "rotation" is Euler angles in degrees; "localRotation" a quaternion or
+  // Euler angles. Both at once would leave one silently unused.
+  void Transforms(const json& spec, Transform& t) {
+    Vec3 position = t.localPosition(), scale = t.localScale();
+    Member<Vec3>(spec, "position", position);
+    Member<Vec3>(spec, "scale", scale);
+    t.SetLocalPosition(position);
+    t.SetLocalScale(scale);
+    if (spec.contains("rotation") && spec.contains("localRotation"))
+      ctx_.Fail("give \"rotation\" or \"localRotation\", not both");
+    if (spec.contains("rotation")) {
+      Vec3 euler;
+      Member<Vec3>(spec, "rotation", euler);
+      t.SetLocalEulerAngles(euler);
+    } else if (spec.contains("localRotation")) {
+      Quat q;
+      Member<Quat>(spec, "localRotation", q);
+      t.SetLocalRotation(q);
+    }
   }
 
   // Reads an optional member of an object or component entry, at its own place.

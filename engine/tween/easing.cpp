@@ -2,14 +2,13 @@
 // are returned exactly by Evaluate, so every curve starts at 0 and lands on 1
 // without rounding drift.
 #include <cmath>
-#include <numbers>
 
+#include "engine/core/math.h"
 #include "engine/tween/tween.h"
 
 namespace eng {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kBack = 1.70158f;        // overshoot of the back curves, about 10%
 constexpr float kBackInOut = kBack * 1.525f;
 

@@ -32,7 +32,8 @@ float AnchorBoxPoint(float origin, float size, float aMin, float aMax, float t) 
 // The rectangle of `rt` inside the parent frame `parent`.
 static UiFrame Place(const RectTransform& rt, const UiFrame& parent, const Object& object) {
   const Rect& p = parent.rect;
-  const float ls_x = std::fabs(object.transform.localScale.x), ls_y = std::fabs(object.transform.localScale.y);
+  const Vec3 ls = object.transform.localScale();
+  const float ls_x = std::fabs(ls.x), ls_y = std::fabs(ls.y);
   const float w = (rt.anchorMax.x - rt.anchorMin.x) * p.w + rt.sizeDelta.x * parent.scale.x;
   const float h = (rt.anchorMax.y - rt.anchorMin.y) * p.h + rt.sizeDelta.y * parent.scale.y;
   const float px = AnchorBoxPoint(p.x, p.w, rt.anchorMin.x, rt.anchorMax.x, rt.pivot.x) +

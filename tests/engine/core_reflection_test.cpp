@@ -250,7 +250,7 @@ TEST(CoreInstantiate, ClonesASubtree) {
   auto* outsideGadget = outside->AddComponent<Gadget>();
   Object* prefab = w.scene.CreateRoot("Prefab");
   prefab->tag = "Prop";
-  prefab->transform.localPosition = {4, 5, 6};
+  prefab->transform.SetLocalPosition({4, 5, 6});
   Object* arm = prefab->CreateChild("Arm");
   Object* hidden = prefab->CreateChild("Hidden");
   hidden->SetActive(false);
@@ -277,7 +277,7 @@ TEST(CoreInstantiate, ClonesASubtree) {
   EXPECT_EQ(copy->Parent(), holder);
   EXPECT_EQ(copy->name, "Prefab");
   EXPECT_EQ(copy->tag, "Prop");
-  EXPECT_EQ(copy->transform.localPosition, (Vec3{4, 5, 6}));
+  EXPECT_EQ(copy->transform.localPosition(), (Vec3{4, 5, 6}));
   ASSERT_EQ(copy->ChildCount(), 2);
   Object* copyArm = copy->Child(0);
   EXPECT_EQ(copyArm->name, "Arm");

@@ -142,10 +142,10 @@ TEST(CoreSceneFile, GoodFileBuildsEverything) {
   Object* button = s.Find("Root/Panel/Button");
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(root->tag, "Player");
-  EXPECT_EQ(root->transform.localPosition, (Vec3{1, 2, 3}));
-  EXPECT_EQ(root->transform.localEulerAngles, (Vec3{0, 90, 0}));
-  EXPECT_EQ(root->transform.localScale, (Vec3{2, 2, 2}));
-  EXPECT_EQ(other->transform.localScale, (Vec3{1, 1, 1}));
+  EXPECT_EQ(root->transform.localPosition(), (Vec3{1, 2, 3}));
+  EXPECT_EQ(root->transform.localEulerAngles(), (Vec3{0, 90, 0}));
+  EXPECT_EQ(root->transform.localScale(), (Vec3{2, 2, 2}));
+  EXPECT_EQ(other->transform.localScale(), (Vec3{1, 1, 1}));
   EXPECT_FALSE(s.Find("Root/Panel")->ActiveSelf());
   EXPECT_FALSE(button->ActiveInHierarchy());
   EXPECT_TRUE(button->ActiveSelf());
@@ -330,6 +330,12 @@ const BrokenCase kBroken[] = {
      "broken.json: objects[0] \"A\".position: expected [x, y, z]"},
     {"ScaleWithNull", WithObject(R"("name": "A", "scale": [1, null, 1])"),
      "broken.json: objects[0] \"A\".scale: expected [x, y, z], found null"},
+    {"BothRotations", WithObject(R"("name": "A", "rotation": [0, 90, 0], "localRotation": [0, 0, 0, 1])"),
+     "broken.json: objects[0] \"A\": give \"rotation\" or \"localRotation\", not both"},
+    {"ZeroQuaternion", WithObject(R"("name": "A", "localRotation": [0, 0, 0, 0])"),
+     "broken.json: objects[0] \"A\".localRotation: a quaternion of length zero is no rotation"},
+    {"ShortRotation", WithObject(R"("name": "A", "localRotation": [0, 1])"),
+     "broken.json: objects[0] \"A\".localRotation: expected a quaternion [x, y, z, w] or Euler angles [x, y, z]"},
     {"ChildrenNotAnArray", WithObject(R"("name": "A", "children": 3)"),
      "broken.json: objects[0] \"A\": expected an array of objects, found an integer"},
     {"ChildNotAnObject", WithObject(R"("name": "A", "children": [[]])"),

@@ -109,7 +109,7 @@ TEST_F(UiLayout, ChildrenLayOutInsideTheirParent) {
 TEST_F(UiLayout, LocalScaleScalesAboutThePivot) {
   Object* zoom = canvas->CreateChild("Zoom");
   zoom->AddComponent<RectTransform>();  // 100x100 at the centre
-  zoom->transform.localScale = {2, 2, 1};
+  zoom->transform.SetLocalScale({2, 2, 1});
   Object* dot = zoom->CreateChild("Dot");
   dot->AddComponent<RectTransform>()->sizeDelta = {10, 10};
   ExpectRect(zoom->GetComponent<RectTransform>()->WorldRect(), {540, 260, 200, 200}, "scaled parent");
