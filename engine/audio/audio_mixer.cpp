@@ -33,7 +33,27 @@ struct AudioMixer::Voice {
   int64_t frame = 0;
   int64_t phase = 0;
   std::vector<std::pair<FilterId, AudioFilter>> filters;
+  // Output ring: kOutputRingFrames interleaved frames once something has read
+  // the voice's output, empty before. `ringWrite` is the frame slot the next
+  // frame goes into.
+  std::vector<float> ring;
+  int ringWrite = 0;
 
+  bool HasListeners() const { return !filters.empty() || !ring.empty(); }
+
+  // The newest out.size() samples of `channel` from the ring, oldest first;
+  // silence while the voice is not playing.
+  void CopyNewest(std::span<float> out, int channel) const {
+    if (!playing) {
+      std::fill(out.begin(), out.end(), 0.0f);
+      return;
+    }
+    const int n = static_cast<int>(out.size());
+    for (int i = 0; i < n; ++i) {
+      const int slot = (ringWrite - n + i) & (kOutputRingFrames - 1);
+      out[static_cast<size_t>(i)] = ring[static_cast<size_t>(slot) * kChannels + static_cast<size_t>(channel)];
+    }
+  }
   void Rewind() {
     frame = 0;
     phase = 0;
@@ -283,6 +303,7 @@ void AudioMixer::Play(VoiceId id) {
   if (!v || !v->clip) return;
   v->Rewind();
   v->playing = true;
+  std::fill(v->ring.begin(), v->ring.end(), 0.0f);
 }
 
 void AudioMixer::Stop(VoiceId id) {
@@ -343,6 +364,31 @@ void AudioMixer::RemoveFilter(VoiceId id, FilterId filter) {
   v->filters.erase(it);
 }
 
+bool AudioMixer::ReadOutput(VoiceId id, std::span<float> out, int channel) {
+  if (out.size() > static_cast<size_t>(kOutputRingFrames) || channel < 0 || channel >= kChannels) return false;
+  std::vector<float> fresh;  // released after the lock
+  {
+    std::lock_guard lock(mutex_);
+    Voice* v = Find(id);
+    if (!v) return false;
+    if (!v->ring.empty()) {
+      v->CopyNewest(out, channel);
+      return true;
+    }
+  }
+  // The first read: the ring is allocated outside the lock, then installed.
+  fresh.assign(static_cast<size_t>(kOutputRingFrames) * kChannels, 0.0f);
+  std::lock_guard lock(mutex_);
+  Voice* v = Find(id);
+  if (!v) return false;
+  if (v->ring.empty()) {
+    v->ring.swap(fresh);
+    v->ringWrite = 0;
+  }
+  v->CopyNewest(out, channel);
+  return true;
+}
+
 // ---------------------------------------------------------------- rendering
 
 void AudioMixer::Render(float* out, int frames) {
@@ -354,11 +400,26 @@ void AudioMixer::Render(float* out, int frames) {
   }
 }
 
+void AudioMixer::AdvanceWithoutOutput(int frames) {
+  // Block by block like Render(), so that listeners get the same blocks and
+  // read the same clock.
+  while (frames > 0) {
+    const int n = std::min(frames, kMaxBlockFrames);
+    AdvanceBlock(n);
+    frames -= n;
+  }
+}
+
 void AudioMixer::ComputeGroupGains() {
   for (size_t i = 0; i < groups_.size(); ++i) {
     const int parent = groups_[i].parent;
     groupGains_[i] = groups_[i].gain * (parent >= 0 ? groupGains_[static_cast<size_t>(parent)] : 1.0f);
   }
+}
+
+void AudioMixer::AdvanceClock(int frames) {
+  framesRendered_ += static_cast<uint64_t>(frames);
+  dspTime_.store(timeAtRateChange_ + static_cast<double>(framesRendered_) / SampleRate(), std::memory_order_release);
 }
 
 void AudioMixer::RenderBlock(float* out, int frames) {
@@ -370,12 +431,66 @@ void AudioMixer::RenderBlock(float* out, int frames) {
   for (Voice& v : voices_) {
     if (!v.alive || !v.playing) continue;
     RenderVoice(v, block, frames);
-    for (auto& filter : v.filters) filter.second(block, frames, kChannels);
+    ListenToBlock(v, block, frames);
     const float gain = groupGains_[static_cast<size_t>(v.group)];
     for (size_t i = 0; i < count; ++i) out[i] += block[i] * gain;
   }
-  framesRendered_ += static_cast<uint64_t>(frames);
-  dspTime_.store(timeAtRateChange_ + static_cast<double>(framesRendered_) / SampleRate(), std::memory_order_release);
+  AdvanceClock(frames);
+}
+
+void AudioMixer::AdvanceBlock(int frames) {
+  std::lock_guard lock(mutex_);
+  float* block = block_.data();
+  for (Voice& v : voices_) {
+    if (!v.alive || !v.playing) continue;
+    if (v.HasListeners()) {
+      RenderVoice(v, block, frames);
+      ListenToBlock(v, block, frames);
+    } else {
+      AdvanceVoice(v, frames);
+    }
+  }
+  AdvanceClock(frames);
+}
+
+void AudioMixer::ListenToBlock(Voice& v, float* block, int frames) {
+  for (auto& filter : v.filters) filter.second(block, frames, kChannels);
+  if (v.ring.empty()) return;
+  // Into the ring in at most two runs: up to its end, then from its start.
+  int done = 0;
+  while (done < frames) {
+    const int run = std::min(frames - done, kOutputRingFrames - v.ringWrite);
+    std::copy_n(block + static_cast<size_t>(done) * kChannels, static_cast<size_t>(run) * kChannels,
+                v.ring.begin() + static_cast<std::ptrdiff_t>(v.ringWrite) * kChannels);
+    v.ringWrite = (v.ringWrite + run) & (kOutputRingFrames - 1);
+    done += run;
+  }
+}
+
+// Moves the voice on by `frames` output frames as RenderVoice() would,
+// without producing its samples. The position is kept in units of
+// 1 / (clip rate × output rate) s, so this is the same integer arithmetic as
+// stepping frame by frame.
+void AudioMixer::AdvanceVoice(Voice& v, int frames) {
+  const int64_t total = v.clip->Samples();
+  const int64_t rate = SampleRate();
+  const int64_t end = total * rate;
+  const int64_t position = v.frame * rate + v.phase;
+  if (v.loop && total > 0) {
+    const int64_t moved = (position % end + static_cast<int64_t>(frames) * v.clip->Frequency()) % end;
+    v.frame = moved / rate;
+    v.phase = moved % rate;
+    return;
+  }
+  // A voice that does not loop ends on the first frame that reaches the end.
+  const int64_t moved = position + static_cast<int64_t>(frames) * v.clip->Frequency();
+  if (v.frame >= total || moved >= end) {
+    v.playing = false;
+    v.Rewind();
+    return;
+  }
+  v.frame = moved / rate;
+  v.phase = moved % rate;
 }
 
 void AudioMixer::RenderVoice(Voice& v, float* block, int frames) {
@@ -399,24 +514,45 @@ void AudioMixer::RenderVoice(Voice& v, float* block, int frames) {
     return true;
   };
   if (!atEnd()) {
-    while (i < frames) {
-      // Linear interpolation between this frame and the next; at the end of a
-      // looping clip the next frame is its first.
-      const int64_t next = v.frame + 1 < total ? v.frame + 1 : (v.loop ? 0 : v.frame);
-      const float* a = data + v.frame * channels;
-      const float* b = data + next * channels;
-      const float t = static_cast<float>(v.phase) / static_cast<float>(rate);
-      const float left = a[0] + (b[0] - a[0]) * t;
-      const float right = channels > 1 ? a[1] + (b[1] - a[1]) * t : left;
-      block[2 * i] = left * volume;
-      block[2 * i + 1] = right * volume;
-      ++i;
-      v.phase += step;
-      if (v.phase >= rate) {
-        v.frame += v.phase / rate;
-        v.phase %= rate;
+    if (step == rate && v.phase == 0) {
+      // Clip at the output rate, on a frame: a straight copy, run by run up
+      // to the end of the clip.
+      while (i < frames) {
+        const int run = static_cast<int>(std::min<int64_t>(frames - i, total - v.frame));
+        const float* src = data + v.frame * channels;
+        float* dst = block + 2 * static_cast<size_t>(i);
+        if (channels == 1) {
+          for (int k = 0; k < run; ++k) dst[2 * k] = dst[2 * k + 1] = src[k] * volume;
+        } else {
+          for (int k = 0; k < run; ++k) {
+            dst[2 * k] = src[k * channels] * volume;
+            dst[2 * k + 1] = src[k * channels + 1] * volume;
+          }
+        }
+        i += run;
+        v.frame += run;
+        if (atEnd()) break;
       }
-      if (atEnd()) break;
+    } else {
+      while (i < frames) {
+        // Linear interpolation between this frame and the next; at the end of
+        // a looping clip the next frame is its first.
+        const int64_t next = v.frame + 1 < total ? v.frame + 1 : (v.loop ? 0 : v.frame);
+        const float* a = data + v.frame * channels;
+        const float* b = data + next * channels;
+        const float t = static_cast<float>(v.phase) / static_cast<float>(rate);
+        const float left = a[0] + (b[0] - a[0]) * t;
+        const float right = channels > 1 ? a[1] + (b[1] - a[1]) * t : left;
+        block[2 * i] = left * volume;
+        block[2 * i + 1] = right * volume;
+        ++i;
+        v.phase += step;
+        if (v.phase >= rate) {
+          v.frame += v.phase / rate;
+          v.phase %= rate;
+        }
+        if (atEnd()) break;
+      }
     }
   }
   std::fill(block + 2 * static_cast<size_t>(i), block + 2 * static_cast<size_t>(frames), 0.0f);

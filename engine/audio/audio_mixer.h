@@ -1,17 +1,24 @@
 #pragma once
 // The software mixer: voices, mixer groups with decibel parameters, voice
-// filters and the audio clock.
+// filters, per-voice output rings and the audio clock.
 //
 // Output is interleaved float stereo at SampleRate(). Each playing voice
 // renders its clip (resampled to the output rate, scaled by the voice volume)
 // into a block of its own, its filters run on that block, and the block is
 // added to the output scaled by the gain of its group and of every group above
-// it ("Fx" -> "Master").
+// it ("Fx" -> "Master"). A voice's output ring keeps the newest frames of
+// that block, after its filters, for the main thread to read back.
+//
+// Without a listening device (the null device) the mixer need not produce
+// output: AdvanceWithoutOutput() moves each voice on by arithmetic, and only
+// voices that something listens to (a filter or an output ring) are rendered,
+// for the listener's sake.
 //
 // Threading contract
 // - Render() runs on the device thread (the SDL audio thread, or the main
 //   thread for the null device). Everything else is for the main thread,
-//   except DspTime(), SampleRate() and Channels(), which any thread may read.
+//   except DspTime(), SampleRate(), Channels() and OutputSpeakerMode(), which
+//   any thread may read.
 // - One mutex guards the voices and groups. The main thread takes it for each
 //   call, briefly; Render() takes it once per block of at most kMaxBlockFrames
 //   and neither allocates nor frees memory while holding it.
@@ -26,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,10 +50,15 @@ using AudioFilter = std::function<void(float* data, int frames, int channels)>;
 using VoiceId = std::uint64_t;
 using FilterId = std::uint64_t;
 
+// Speaker layouts an output can have. This mixer always outputs Stereo.
+enum class SpeakerMode { Mono, Stereo, Quad, Surround, Surround51, Surround71 };
+
 class AudioMixer {
  public:
   static constexpr int kChannels = 2;
   static constexpr int kMaxBlockFrames = 1024;
+  // Frames an output ring holds: enough for a 4096-bin spectrum.
+  static constexpr int kOutputRingFrames = 8192;
   static constexpr int kDefaultSampleRate = 48000;
   // Parameter levels are clamped to this range; kSilentDb and below is silence.
   static constexpr float kSilentDb = -80.0f;
@@ -58,6 +71,7 @@ class AudioMixer {
 
   int SampleRate() const { return sampleRate_.load(std::memory_order_relaxed); }
   int Channels() const { return kChannels; }
+  SpeakerMode OutputSpeakerMode() const { return SpeakerMode::Stereo; }
   // Seconds of output rendered so far; any thread.
   double DspTime() const { return dspTime_.load(std::memory_order_acquire); }
 
@@ -118,9 +132,23 @@ class AudioMixer {
   FilterId AddFilter(VoiceId voice, AudioFilter filter);
   void RemoveFilter(VoiceId voice, FilterId filter);
 
+  // The voice's newest output, oldest first: out.size() samples of
+  // `channel`, as the voice contributed them to the mix (after its volume and
+  // filters, before its group). The first read gives the voice an output
+  // ring, which from then on is filled as the voice plays (with the null
+  // device, this makes the voice render again); until then, and while the
+  // voice is not playing, its output is silence. Playing a voice from its
+  // start clears its ring. False (and `out` untouched) for an invalid voice,
+  // a channel outside 0..Channels()-1 or more than kOutputRingFrames samples.
+  bool ReadOutput(VoiceId voice, std::span<float> out, int channel);
+
   // --- Device side. Fills `out` with `frames` interleaved stereo frames and
   // advances the clock by them.
   void Render(float* out, int frames);
+  // Everything Render() does except the output: voices, filters, output rings,
+  // ends of clips and the clock move exactly as if `frames` frames had been
+  // rendered.
+  void AdvanceWithoutOutput(int frames);
 
  private:
   struct Voice;
@@ -133,7 +161,11 @@ class AudioMixer {
   bool AddGroupLocked(const std::string& name, int parent, const std::string& volumeParameter);
   void AddDefaultGroups();
   void RenderBlock(float* out, int frames);
+  void AdvanceBlock(int frames);
+  void AdvanceClock(int frames);
   void RenderVoice(Voice& voice, float* block, int frames);
+  void AdvanceVoice(Voice& voice, int frames);
+  void ListenToBlock(Voice& voice, float* block, int frames);
   void ComputeGroupGains();
 
   mutable std::mutex mutex_;

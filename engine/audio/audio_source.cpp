@@ -6,6 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clip_codec.h"
+#include "engine/audio/spectrum.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
@@ -116,6 +117,26 @@ FilterId AudioSource::AddFilter(AudioFilter filter) {
 
 void AudioSource::RemoveFilter(FilterId filter) {
   if (voice_.id) Audio::Mixer().RemoveFilter(voice_.id, filter);
+}
+
+bool AudioSource::ReadOutput(std::span<float> samples, int channel) {
+  return Audio::Mixer().ReadOutput(EnsureVoice(), samples, channel);
+}
+
+AudioSource::SpectrumScratch::SpectrumScratch() = default;
+AudioSource::SpectrumScratch::~SpectrumScratch() = default;
+
+bool AudioSource::ReadSpectrum(std::span<float> bins, int channel) {
+  const int count = static_cast<int>(std::min<size_t>(bins.size(), SpectrumAnalyzer::kMaxBins + 1));
+  if (!SpectrumAnalyzer::ValidBinCount(count) || channel < 0 || channel >= AudioMixer::kChannels) return false;
+  SpectrumScratch& s = spectrum_;
+  if (!s.analyzer || s.analyzer->Bins() != count) {
+    s.analyzer = std::make_unique<SpectrumAnalyzer>(count);
+    s.samples.resize(static_cast<size_t>(s.analyzer->WindowSize()));
+  }
+  if (!ReadOutput(s.samples, channel)) return false;
+  s.analyzer->Compute(s.samples, bins);
+  return true;
 }
 
 }  // namespace eng

@@ -7,7 +7,9 @@
 // drives SetVolume). Main thread only; filters run on the mixer thread, see
 // AudioMixer.
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/component.h"
@@ -15,6 +17,7 @@
 namespace eng {
 
 class AudioClip;
+class SpectrumAnalyzer;
 
 class AudioSource : public Component {
  public:
@@ -54,6 +57,20 @@ class AudioSource : public Component {
   FilterId AddFilter(AudioFilter filter);
   void RemoveFilter(FilterId filter);
 
+  // The source's output samples: the newest samples.size() samples of
+  // `channel` (0 left, 1 right) that this source contributed to the mix,
+  // after its volume and filters, before its group; oldest first. Silence
+  // while it is not playing, and on the very first read (which starts the
+  // recording of its output). False (and `samples` untouched) for a channel
+  // other than 0 or 1 or more than AudioMixer::kOutputRingFrames samples.
+  bool ReadOutput(std::span<float> samples, int channel);
+  // The magnitude spectrum of the same output: bins.size() bins (a power of
+  // two from 64 to 4096) from 0 Hz to half the output rate, over the newest
+  // 2 × bins.size() samples of `channel` with a Blackman-Harris window; see
+  // SpectrumAnalyzer for the scale. False (and `bins` untouched) for another
+  // bin count or a bad channel.
+  bool ReadSpectrum(std::span<float> bins, int channel);
+
   VoiceId Voice() const { return voice_.id; }
 
  protected:
@@ -71,10 +88,21 @@ class AudioSource : public Component {
     VoiceHandle& operator=(const VoiceHandle&) { return *this; }
   };
 
+  // The analyzer and its samples, made on first use; a copy starts without.
+  struct SpectrumScratch {
+    std::unique_ptr<SpectrumAnalyzer> analyzer;
+    std::vector<float> samples;
+    SpectrumScratch();
+    ~SpectrumScratch();
+    SpectrumScratch(const SpectrumScratch&) : SpectrumScratch() {}
+    SpectrumScratch& operator=(const SpectrumScratch&) { return *this; }
+  };
+
   VoiceId EnsureVoice();
   void ReleaseVoice();
 
   VoiceHandle voice_;
+  SpectrumScratch spectrum_;
 };
 
 }  // namespace eng

@@ -7,8 +7,7 @@
 
 namespace eng {
 
-NullAudioDevice::NullAudioDevice(AudioMixer& mixer)
-    : AudioDevice(mixer), scratch_(static_cast<size_t>(AudioMixer::kMaxBlockFrames) * AudioMixer::kChannels) {}
+NullAudioDevice::NullAudioDevice(AudioMixer& mixer) : AudioDevice(mixer) {}
 
 void NullAudioDevice::Advance(double seconds) {
   if (!std::isfinite(seconds) || seconds <= 0.0) return;
@@ -20,7 +19,7 @@ void NullAudioDevice::Advance(double seconds) {
   pendingFrames_ = std::max(0.0, pendingFrames_ - whole);
   while (whole > 0.0) {
     const int n = static_cast<int>(std::min<double>(whole, AudioMixer::kMaxBlockFrames));
-    mixer.Render(scratch_.data(), n);
+    mixer.AdvanceWithoutOutput(n);
     whole -= n;
   }
 }

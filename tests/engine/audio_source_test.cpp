@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,38 @@ TEST_F(AudioSourceTest, VolumeSetterReachesThePlayingVoice) {
     Steps(1);
     EXPECT_FLOAT_EQ(lastSample, 0.5f * c.expected) << "volume " << c.set;
   }
+}
+
+TEST_F(AudioSourceTest, OutputSamplesAndSpectrumFollowWhatThePlayingSourceSends) {
+  // A 1875 Hz sine at 48 kHz: bin 80 of a 1024-bin spectrum (23.4375 Hz a bin).
+  AudioSource* source = LoadSpeaker(R"("playOnAwake": false, "loop": true, "volume": 0.5)");
+  std::vector<float> sine(48000);
+  for (size_t i = 0; i < sine.size(); ++i) sine[i] = std::sin(2.0f * 3.14159265f * 1875.0f * i / 48000.0f);
+  source->SetClip(AudioClip::FromSamples("sine", 1, 48000, sine));
+  source->Play();
+  std::vector<float> samples(512, -1.0f);
+  std::vector<float> bins(1024, -1.0f);
+  ASSERT_TRUE(source->ReadSpectrum(bins, 0));
+  EXPECT_EQ(bins, std::vector<float>(1024, 0.0f)) << "nothing recorded before the first read";
+
+  // With the null device the source now renders for its reader: three
+  // frames of 750 samples fill the 2048 the spectrum needs.
+  Steps(3);
+  ASSERT_TRUE(source->ReadOutput(samples, 1));
+  const float newest = sine[2250 - 1] * 0.5f;
+  EXPECT_FLOAT_EQ(samples.back(), newest);
+  ASSERT_TRUE(source->ReadSpectrum(bins, 0));
+  EXPECT_EQ(std::max_element(bins.begin(), bins.end()) - bins.begin(), 80);
+  EXPECT_NEAR(bins[80], 0.5 * 0.35875, 2e-3);
+
+  std::vector<float> odd(1000, -1.0f);
+  EXPECT_FALSE(source->ReadSpectrum(odd, 0));
+  EXPECT_FALSE(source->ReadSpectrum(bins, 2));
+  EXPECT_EQ(odd, std::vector<float>(1000, -1.0f));
+
+  source->Stop();
+  ASSERT_TRUE(source->ReadOutput(samples, 0));
+  EXPECT_EQ(samples, std::vector<float>(512, 0.0f)) << "a stopped source is silent";
 }
 
 TEST_F(AudioSourceTest, GroupLevelsScaleTheSourceInTheMix) {
