@@ -1,0 +1,23 @@
+#pragma once
+// Camera: renders what it sees, on screen or into its target texture. In
+// play a camera with a target texture renders into it every frame; outside
+// play nothing renders by itself, so tools ask for one render with
+// RenderOnce().
+#include "engine/core/component.h"
+#include "engine/core/entity.h"
+#include "engine/render/render_texture.h"
+
+namespace eng {
+
+class Camera : public Component {
+ public:
+  Ref<RenderTexture> targetTexture;
+  float orthographicSize = 5;
+
+  // A single render of this camera into its target texture: creates the
+  // texture on the device when needed. False (nothing rendered) without a
+  // target texture.
+  bool RenderOnce();
+};
+
+}  // namespace eng

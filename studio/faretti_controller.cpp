@@ -1,0 +1,295 @@
+#include "studio/faretti_controller.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/render/renderer.h"
+#include "studio/studio_time.h"
+#include "studio/tv_studio_light.h"
+
+namespace studio {
+
+using eng::Color;
+using eng::Ref;
+using eng::Routine;
+
+namespace {
+bool IsEmissive(const eng::Renderer& r) { return r.sharedMaterial && r.sharedMaterial->IsKeywordEnabled("_EMISSION"); }
+}  // namespace
+
+void FarettiController::Init(eng::Component* owner) {
+  host_ = owner;
+  if (lights.empty()) FindLights();
+}
+
+void FarettiController::FindLights() {
+  eng::Component* host = host_.get();
+  if (!host) return;
+  lights.clear();
+  host->object()->Walk([&](eng::Object& o) {
+    if (!o.name.starts_with(spotlightName)) return;
+    for (eng::Renderer* r : o.GetComponentsInChildren<eng::Renderer>(true)) {
+      if (!IsEmissive(*r)) continue;
+      TvStudioLight* light = r->GetComponent<TvStudioLight>();
+      if (!light) light = r->object()->AddComponent<TvStudioLight>();
+      if (std::none_of(lights.begin(), lights.end(), [light](auto& l) { return l.get() == light; }))
+        lights.emplace_back(light);
+    }
+  });
+  if (!lights.empty()) defaultColor = lights.front()->MaterialColor();
+}
+
+void FarettiController::ApplyAll() {
+  for (auto& l : lights)
+    if (TvStudioLight* light = l.get()) light->Apply(true);
+}
+
+TvStudioLight* FarettiController::LightAt(int index) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  return lights[static_cast<size_t>(index)].get();
+}
+
+bool FarettiController::CanAnimate() const {
+  eng::Component* host = host_.get();
+  return IsPlaying() && host && host->IsActiveAndEnabled();
+}
+
+// ---- slots -----------------------------------------------------------------
+
+void FarettiController::StartEffect(Effects& map, int index, Routine routine) {
+  if (!CanAnimate()) return;
+  StopEffect(map, index);
+  // The handle goes into the slot before the first step runs is not possible
+  // (StartRoutine runs it); a first step that ends the routine leaves a
+  // finished handle, which stopping later ignores.
+  map[index] = host_->StartRoutine(std::move(routine));
+}
+
+void FarettiController::StopEffect(Effects& map, int index) {
+  auto it = map.find(index);
+  if (it == map.end()) return;
+  Stop(it->second);
+  map.erase(it);
+}
+
+void FarettiController::Stop(eng::RoutineHandle& handle) {
+  if (handle)
+    if (eng::Component* host = host_.get()) host->StopRoutine(handle);
+}
+
+void FarettiController::StopIntensityEffects() {
+  Stop(sequenceEffect_);
+  sequenceEffect_.Reset();
+  for (auto& [index, handle] : intensityEffects_) Stop(handle);
+  intensityEffects_.clear();
+}
+
+void FarettiController::StopColorEffects() {
+  StopColorSequence();
+  for (auto& [index, handle] : colorEffects_) Stop(handle);
+  colorEffects_.clear();
+}
+
+void FarettiController::StopColorSequence() {
+  Stop(colorSequenceEffect_);
+  colorSequenceEffect_.Reset();
+}
+
+void FarettiController::SetLightOff(int index) {
+  StopEffect(intensityEffects_, index);
+  if (TvStudioLight* light = LightAt(index)) light->intensity = 0;
+}
+
+bool FarettiController::IntensitySequenceRunning() const { return RoutineRunning(sequenceEffect_); }
+bool FarettiController::ColorSequenceRunning() const { return RoutineRunning(colorSequenceEffect_); }
+
+// ---- instant ---------------------------------------------------------------
+
+void FarettiController::SetMaster(float value) { masterIntensity = std::max(0.0f, value); }
+
+void FarettiController::SetIntensity(int index, float value) {
+  TvStudioLight* light = LightAt(index);
+  if (!light) return;
+  StopEffect(intensityEffects_, index);
+  light->intensity = std::max(0.0f, value);
+}
+
+void FarettiController::SetAllIntensity(float value) {
+  StopIntensityEffects();
+  for (auto& l : lights)
+    if (TvStudioLight* light = l.get()) light->intensity = std::max(0.0f, value);
+}
+
+float FarettiController::GetIntensity(int index) const {
+  const TvStudioLight* light = LightAt(index);
+  return light ? light->intensity : 0;
+}
+
+void FarettiController::SetColor(int index, Color value) {
+  TvStudioLight* light = LightAt(index);
+  if (!light) return;
+  StopEffect(colorEffects_, index);
+  light->color = value;
+}
+
+void FarettiController::SetAllColor(Color value) {
+  StopColorEffects();
+  for (auto& l : lights)
+    if (TvStudioLight* light = l.get()) light->color = value;
+}
+
+Color FarettiController::GetColor(int index) const {
+  const TvStudioLight* light = LightAt(index);
+  return light ? light->color : Color{0, 0, 0, 1};
+}
+
+void FarettiController::SetAllPaletteColor(int paletteIndex) {
+  if (palette.empty()) return;
+  SetAllColor(palette[static_cast<size_t>(std::clamp(paletteIndex, 0, static_cast<int>(palette.size()) - 1))]);
+}
+
+void FarettiController::StopAllEffects() {
+  StopIntensityEffects();
+  StopColorEffects();
+  for (auto& l : lights)
+    if (TvStudioLight* light = l.get()) {
+      light->intensity = defaultIntensity;
+      light->color = defaultColor;
+    }
+}
+
+// ---- timed -----------------------------------------------------------------
+
+void FarettiController::FadeTo(int index, float target, float seconds) {
+  if (TvStudioLight* light = LightAt(index)) StartEffect(intensityEffects_, index, FadeRoutine(light, target, seconds));
+}
+
+void FarettiController::FadeAllTo(float target, float seconds) {
+  for (int i = 0; i < Count(); ++i) FadeTo(i, target, seconds);
+}
+
+void FarettiController::FadeColor(int index, Color target, float seconds) {
+  if (TvStudioLight* light = LightAt(index)) StartEffect(colorEffects_, index, ColorRoutine(light, target, seconds));
+}
+
+void FarettiController::FadeAllColor(Color target, float seconds) {
+  StopColorSequence();  // also outside play
+  for (int i = 0; i < Count(); ++i) FadeColor(i, target, seconds);
+}
+
+void FarettiController::Flicker(int index, float seconds) {
+  if (TvStudioLight* light = LightAt(index)) StartEffect(intensityEffects_, index, FlickerRoutine(light, seconds));
+}
+
+void FarettiController::FlickerAll() {
+  for (int i = 0; i < Count(); ++i) Flicker(i, flickerTime);
+}
+
+void FarettiController::Blink(int index, int times, float interval) {
+  if (TvStudioLight* light = LightAt(index)) StartEffect(intensityEffects_, index, BlinkRoutine(light, times, interval));
+}
+
+Routine FarettiController::FadeRoutine(Ref<TvStudioLight> light, float target, float seconds) {
+  const float start = light->intensity;
+  float t = 0;
+  while (t < seconds) {
+    light->intensity = start + (target - start) * std::clamp(t / seconds, 0.0f, 1.0f);
+    co_await eng::NextFrame();
+    if (!light) co_return;
+    t += ScaledDeltaTime();
+  }
+  light->intensity = target;
+}
+
+Routine FarettiController::ColorRoutine(Ref<TvStudioLight> light, Color target, float seconds) {
+  const Color start = light->color;
+  float t = 0;
+  while (t < seconds) {
+    light->color = Color::Lerp(start, target, std::clamp(t / seconds, 0.0f, 1.0f));
+    co_await eng::NextFrame();
+    if (!light) co_return;
+    t += ScaledDeltaTime();
+  }
+  light->color = target;
+}
+
+Routine FarettiController::FlickerRoutine(Ref<TvStudioLight> light, float seconds) {
+  const double end = ScaledClock() + seconds;
+  while (ScaledClock() < end) {
+    if (RandomValue() < 0.5f) light->intensity = 0;
+    else light->intensity = animationIntensity * RandomRange(0.3f, 1.0f);
+    co_await eng::Seconds(RandomRange(0.03f, 0.12f));
+    if (!light) co_return;
+  }
+  light->intensity = defaultIntensity;
+}
+
+Routine FarettiController::BlinkRoutine(Ref<TvStudioLight> light, int times, float interval) {
+  for (int i = 0; i < times; ++i) {
+    light->intensity = 0;
+    co_await eng::Seconds(interval);
+    if (!light) co_return;
+    light->intensity = animationIntensity;
+    co_await eng::Seconds(interval);
+    if (!light) co_return;
+  }
+  light->intensity = defaultIntensity;
+}
+
+}  // namespace studio
+
+namespace eng {
+
+namespace {
+template <class M>
+bool ReadKey(const json& j, LoadContext& ctx, const char* key, M& member) {
+  auto it = j.find(key);
+  if (it == j.end()) return false;
+  ctx.Push(std::string(".") + key);
+  Codec<M>::Read(*it, ctx, member);
+  ctx.Pop();
+  return true;
+}
+}  // namespace
+
+// One list of the stored keys, used to read, write and re-point alike.
+#define QS_FARETTI_KEYS(X)                                                                            \
+  X(masterIntensity) X(spotlightName) X(defaultIntensity) X(animationIntensity) X(defaultColor)       \
+  X(fadeTime) X(flickerTime) X(oneByOneStep) X(oneByOneLoop) X(oneByOneFlicker) X(runningStep)        \
+  X(runningLoop) X(runningLastStaysOn) X(palette) X(colorBlendTime) X(colorHoldTime) X(lights)
+
+void Codec<studio::FarettiController>::Read(const json& j, LoadContext& ctx, studio::FarettiController& out) {
+  if (!j.is_object()) ctx.Fail("expected an object of spotlight settings, found " + JsonTypeName(j));
+  size_t known = 0;
+#define QS_READ(name) known += ReadKey(j, ctx, #name, out.name) ? 1 : 0;
+  QS_FARETTI_KEYS(QS_READ)
+#undef QS_READ
+  if (known != j.size()) {
+    static const char* names[] = {
+#define QS_NAME(name) #name,
+        QS_FARETTI_KEYS(QS_NAME)
+#undef QS_NAME
+    };
+    for (auto& [key, value] : j.items())
+      if (std::find_if(std::begin(names), std::end(names), [&](const char* n) { return key == n; }) == std::end(names))
+        ctx.Fail("unknown spotlight setting '" + key + "'");
+  }
+}
+
+json Codec<studio::FarettiController>::Write(const studio::FarettiController& f) {
+  json j = json::object();
+#define QS_WRITE(name) j[#name] = Codec<decltype(f.name)>::Write(f.name);
+  QS_FARETTI_KEYS(QS_WRITE)
+#undef QS_WRITE
+  return j;
+}
+
+void Codec<studio::FarettiController>::Remap(studio::FarettiController& f, const RefRemap& map) {
+  Codec<decltype(f.lights)>::Remap(f.lights, map);
+}
+
+#undef QS_FARETTI_KEYS
+
+}  // namespace eng

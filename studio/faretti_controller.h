@@ -1,0 +1,160 @@
+#pragma once
+// FarettiController: drives every spotlight of the studio as one numbered
+// set. Not a component: the studio root holds one in its field `faretti`,
+// stores it with the scene and binds it to itself (the host) when enabled.
+//
+// It finds the spotlights (emissive renderers below objects whose name
+// begins with `spotlightName`), holds the master intensity every light
+// multiplies in, and offers instant setters (editor and play) and timed
+// effects (play only, as routines on the host). Per light it keeps at most
+// one running intensity effect and one colour effect, plus one intensity
+// sequence and one colour sequence for the whole set; a new operation stops
+// what it overrides.
+//
+// Every index is checked against the current list, and list entries whose
+// light is gone are skipped, also by the sequences while the list changes
+// under them.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/codec.h"
+#include "engine/core/component.h"
+#include "engine/core/entity.h"
+#include "engine/core/math.h"
+#include "engine/routine/routine.h"
+
+namespace studio {
+
+class TvStudioLight;
+
+// The designer values, stored with the scene as part of the studio root.
+struct FarettiSettings {
+  enum class SequenceLoop : int { None = 0, Restart = 1, Yoyo = 2 };
+
+  float masterIntensity = 1;
+  std::string spotlightName = "Faro Soffitto";
+  // Defaults for the methods
+  float defaultIntensity = 1;
+  float animationIntensity = 2;
+  eng::Color defaultColor{1, 0.94f, 0, 1};
+  float fadeTime = 0.5f;
+  float flickerTime = 1;
+  // Preset: lights one by one
+  float oneByOneStep = 0.2f;
+  SequenceLoop oneByOneLoop = SequenceLoop::None;
+  bool oneByOneFlicker = false;
+  // Preset: running light
+  float runningStep = 0.2f;
+  SequenceLoop runningLoop = SequenceLoop::Restart;
+  bool runningLastStaysOn = false;
+  // Preset: colours
+  std::vector<eng::Color> palette{{1, 0, 0, 1}, {1, 0.94f, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};
+  float colorBlendTime = 1;
+  float colorHoldTime = 2;
+  // Lights (filled automatically)
+  std::vector<eng::Ref<TvStudioLight>> lights;
+};
+
+class FarettiController : public FarettiSettings {
+ public:
+  FarettiController() = default;
+  // A copy (a cloned root) takes the designer values only: it is unbound.
+  FarettiController(const FarettiController& other) : FarettiSettings(other) {}
+  FarettiController& operator=(const FarettiController& other) {
+    FarettiSettings::operator=(other);
+    return *this;
+  }
+
+  // Set-up and discovery (editor and play).
+  void Init(eng::Component* owner);
+  void FindLights();
+  void ApplyAll();
+  int Count() const { return static_cast<int>(lights.size()); }
+
+  // Instant levels and colours (editor and play).
+  void SetMaster(float value);
+  void SetIntensity(int index, float value);
+  void SetAllIntensity(float value);
+  float GetIntensity(int index) const;
+  void SetColor(int index, eng::Color value);
+  void SetAllColor(eng::Color value);
+  eng::Color GetColor(int index) const;
+  void TurnOn(int index) { SetIntensity(index, defaultIntensity); }
+  void TurnOff(int index) { SetIntensity(index, 0); }
+  void TurnOnAll() { SetAllIntensity(defaultIntensity); }
+  void TurnOffAll() { SetAllIntensity(0); }
+  void ResetColors() { SetAllColor(defaultColor); }
+  void SetAllPaletteColor(int paletteIndex);
+  void StopAllEffects();
+
+  // Timed effects (play only, with the host active and enabled).
+  void FadeTo(int index, float target, float seconds);
+  void FadeIn(int index) { FadeTo(index, defaultIntensity, fadeTime); }
+  void FadeOut(int index) { FadeTo(index, 0, fadeTime); }
+  void FadeAllTo(float target, float seconds);
+  void FadeInAll() { FadeAllTo(defaultIntensity, fadeTime); }
+  void FadeOutAll() { FadeAllTo(0, fadeTime); }
+  void FadeColor(int index, eng::Color target, float seconds);
+  void FadeAllColor(eng::Color target, float seconds);
+  void Flicker(int index, float seconds);
+  void Flicker(int index) { Flicker(index, flickerTime); }
+  void FlickerAll();
+  void Blink(int index, int times, float interval);
+
+  // Sequences.
+  void PlayOneByOne();
+  void PlayRunningLight();
+  void PlayColorCycle();
+  void PlayRandomColors();
+
+  // For tests and tools: whether a sequence slot holds a running routine.
+  bool IntensitySequenceRunning() const;
+  bool ColorSequenceRunning() const;
+
+ private:
+  using Effects = std::map<int, eng::RoutineHandle>;
+
+  bool CanAnimate() const;
+  // The light at `index`, or null when the index is outside the list or
+  // the entry's light is gone.
+  TvStudioLight* LightAt(int index) const;
+  bool IsValid(int index) const { return LightAt(index) != nullptr; }
+  void StartEffect(Effects& map, int index, eng::Routine routine);
+  void StopEffect(Effects& map, int index);
+  void Stop(eng::RoutineHandle& handle);
+  void StopIntensityEffects();
+  void StopColorEffects();
+  void StopColorSequence();
+  void SetLightOff(int index);
+
+  eng::Routine FadeRoutine(eng::Ref<TvStudioLight> light, float target, float seconds);
+  eng::Routine ColorRoutine(eng::Ref<TvStudioLight> light, eng::Color target, float seconds);
+  eng::Routine FlickerRoutine(eng::Ref<TvStudioLight> light, float seconds);
+  eng::Routine BlinkRoutine(eng::Ref<TvStudioLight> light, int times, float interval);
+  eng::Routine OneByOneRoutine();
+  eng::Routine RunningRoutine();
+  eng::Routine ColorCycleRoutine();
+  eng::Routine RandomColorsRoutine();
+
+  eng::Ref<eng::Component> host_;
+  // Present from construction, so the instant setters of a root that was
+  // never enabled have maps to stop in.
+  Effects intensityEffects_;
+  Effects colorEffects_;
+  eng::RoutineHandle sequenceEffect_;
+  eng::RoutineHandle colorSequenceEffect_;
+};
+
+}  // namespace studio
+
+namespace eng {
+// Stored as an object of its designer values inside the root's entry.
+template <>
+struct Codec<studio::FarettiController> {
+  static const char* Name() { return "spotlight controller"; }
+  static void Read(const json& j, LoadContext& ctx, studio::FarettiController& out);
+  static json Write(const studio::FarettiController& f);
+  static void Remap(studio::FarettiController& f, const RefRemap& map);
+};
+}  // namespace eng

@@ -1,0 +1,203 @@
+#include "studio/logo_led_controller.h"
+
+#include <algorithm>
+
+#include "engine/core/object.h"
+#include "engine/render/renderer.h"
+#include "studio/logo_led_letter.h"
+#include "studio/studio_time.h"
+
+namespace studio {
+
+using eng::Ref;
+using eng::Routine;
+
+void LogoLedController::OnEnable() {
+  if (letters.empty()) FindLetters();
+}
+
+void LogoLedController::FindLetters() {
+  letters.clear();
+  std::vector<eng::Renderer*> found;
+  for (eng::Renderer* r : object()->GetComponentsInChildren<eng::Renderer>(true))
+    if (r->object()->name.ends_with(lightSuffix)) found.push_back(r);
+  // Ordinal order of the names: digits are not read as numbers.
+  std::stable_sort(found.begin(), found.end(),
+                   [](eng::Renderer* a, eng::Renderer* b) { return a->object()->name < b->object()->name; });
+  for (eng::Renderer* r : found) {
+    LogoLedLetter* letter = r->GetComponent<LogoLedLetter>();
+    if (!letter) letter = r->object()->AddComponent<LogoLedLetter>();
+    letters.emplace_back(letter);
+  }
+}
+
+LogoLedLetter* LogoLedController::LetterAt(int index) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  return letters[static_cast<size_t>(index)].get();
+}
+
+bool LogoLedController::SignEffectRunning() const { return RoutineRunning(fx_->sign); }
+bool LogoLedController::ExclamationRunning() const { return RoutineRunning(fx_->exclamation); }
+
+void LogoLedController::ApplyAll() {
+  for (auto& l : letters)
+    if (LogoLedLetter* letter = l.get()) letter->Apply(true);
+}
+
+// ---- slots -----------------------------------------------------------------
+
+void LogoLedController::StartLetterEffect(int index, Routine routine) {
+  if (!IsPlaying()) return;
+  StopLetterEffect(index);
+  fx_->letters[index] = StartRoutine(std::move(routine));
+}
+
+void LogoLedController::StopLetterEffect(int index) {
+  auto it = fx_->letters.find(index);
+  if (it == fx_->letters.end()) return;
+  StopRoutine(it->second);
+  fx_->letters.erase(it);
+}
+
+void LogoLedController::SetLetterOff(int index) {
+  StopLetterEffect(index);
+  if (LogoLedLetter* letter = LetterAt(index)) letter->intensity = 0;
+}
+
+void LogoLedController::StopEffects() {
+  StopRoutine(fx_->sign);
+  StopRoutine(fx_->exclamation);
+  for (auto& [index, handle] : fx_->letters) StopRoutine(handle);
+  fx_->letters.clear();
+}
+
+// ---- levels ----------------------------------------------------------------
+
+void LogoLedController::SetMaster(float value) { masterIntensity = std::max(0.0f, value); }
+
+void LogoLedController::SetIntensity(int index, float value) {
+  LogoLedLetter* letter = LetterAt(index);
+  if (!letter) return;
+  StopLetterEffect(index);
+  letter->intensity = std::max(0.0f, value);
+}
+
+void LogoLedController::SetAllIntensity(float value) {
+  StopEffects();
+  for (auto& l : letters)
+    if (LogoLedLetter* letter = l.get()) letter->intensity = std::max(0.0f, value);
+}
+
+float LogoLedController::GetIntensity(int index) const {
+  const LogoLedLetter* letter = LetterAt(index);
+  return letter ? letter->intensity : 0;
+}
+
+void LogoLedController::StopAllEffects() {
+  StopEffects();
+  for (auto& l : letters)
+    if (LogoLedLetter* letter = l.get()) letter->intensity = defaultIntensity;
+}
+
+// ---- per-letter effects ----------------------------------------------------
+
+void LogoLedController::FadeTo(int index, float target, float seconds) {
+  if (LogoLedLetter* letter = LetterAt(index)) StartLetterEffect(index, FadeRoutine(letter, target, seconds));
+}
+
+void LogoLedController::FadeAllTo(float target, float seconds) {
+  for (int i = 0; i < Count(); ++i) FadeTo(i, target, seconds);
+}
+
+void LogoLedController::Flicker(int index, float seconds) {
+  if (LogoLedLetter* letter = LetterAt(index)) StartLetterEffect(index, FlickerRoutine(letter, seconds));
+}
+
+void LogoLedController::FlickerAll() {
+  for (int i = 0; i < Count(); ++i) Flicker(i, flickerTime);
+}
+
+void LogoLedController::Blink(int index, int times, float interval) {
+  if (LogoLedLetter* letter = LetterAt(index)) StartLetterEffect(index, BlinkRoutine(letter, times, interval));
+}
+
+Routine LogoLedController::FadeRoutine(Ref<LogoLedLetter> letter, float target, float seconds) {
+  const float start = letter->intensity;
+  float t = 0;
+  while (t < seconds) {
+    letter->intensity = start + std::clamp(t / seconds, 0.0f, 1.0f) * (target - start);
+    co_await eng::NextFrame();
+    if (!letter) co_return;
+    t += ScaledDeltaTime();
+  }
+  letter->intensity = target;
+}
+
+Routine LogoLedController::FlickerRoutine(Ref<LogoLedLetter> letter, float seconds) {
+  const double end = ScaledClock() + seconds;
+  while (ScaledClock() < end) {
+    if (RandomValue() < 0.5f) letter->intensity = 0;
+    else letter->intensity = animationIntensity * RandomRange(0.3f, 1.0f);
+    co_await eng::Seconds(RandomRange(0.03f, 0.12f));
+    if (!letter) co_return;
+  }
+  letter->intensity = defaultIntensity;
+}
+
+Routine LogoLedController::BlinkRoutine(Ref<LogoLedLetter> letter, int times, float interval) {
+  for (int i = 0; i < times; ++i) {
+    letter->intensity = 0;
+    co_await eng::Seconds(interval);
+    if (!letter) co_return;
+    letter->intensity = animationIntensity;
+    co_await eng::Seconds(interval);
+    if (!letter) co_return;
+  }
+  letter->intensity = defaultIntensity;
+}
+
+// ---- registration ----------------------------------------------------------
+
+void LogoLedController::Describe(eng::TypeBuilder<LogoLedController>& t) {
+  using C = LogoLedController;
+  t.RunsInEditor()
+      .Field("masterIntensity", &C::masterIntensity)
+      .Field("lightSuffix", &C::lightSuffix)
+      .Field("defaultIntensity", &C::defaultIntensity, "Defaults for the methods")
+      .Alias("onIntensity", "defaultIntensity")
+      .Field("animationIntensity", &C::animationIntensity, "Defaults for the methods")
+      .Field("fadeTime", &C::fadeTime, "Defaults for the methods")
+      .Field("flickerTime", &C::flickerTime, "Defaults for the methods")
+      .Field("exclamationKeyword", &C::exclamationKeyword, "Preset: exclamation marks blink")
+      .Field("exclamationBlinks", &C::exclamationBlinks, "Preset: exclamation marks blink")
+      .Field("exclamationInterval", &C::exclamationInterval, "Preset: exclamation marks blink")
+      .Field("oneByOneStep", &C::oneByOneStep, "Preset: letters one by one")
+      .Field("oneByOneLoop", &C::oneByOneLoop, "Preset: letters one by one")
+      .Field("oneByOneFlicker", &C::oneByOneFlicker, "Preset: letters one by one")
+      .Field("runningStep", &C::runningStep, "Preset: running light")
+      .Field("runningLoop", &C::runningLoop, "Preset: running light")
+      .Field("runningLastStaysOn", &C::runningLastStaysOn, "Preset: running light")
+      .Field("letters", &C::letters, "Lights (filled automatically)")
+      .Op("FindLetters", &C::FindLetters)
+      .Op("SetMaster", &C::SetMaster)
+      .Op("SetAllIntensity", &C::SetAllIntensity)
+      .Op("TurnOn", &C::TurnOn)
+      .Op("TurnOff", &C::TurnOff)
+      .Op("TurnOnAll", &C::TurnOnAll)
+      .Op("TurnOffAll", &C::TurnOffAll)
+      .Op("FadeIn", &C::FadeIn)
+      .Op("FadeOut", &C::FadeOut)
+      .Op("FadeInAll", &C::FadeInAll)
+      .Op("FadeOutAll", &C::FadeOutAll)
+      .Op("Flicker", static_cast<void (C::*)(int)>(&C::Flicker))
+      .Op("FlickerAll", &C::FlickerAll)
+      .Op("Chase", static_cast<void (C::*)(float)>(&C::Chase))
+      .Op("PlayOneByOne", &C::PlayOneByOne)
+      .Op("PlayRunningLight", &C::PlayRunningLight)
+      .Op("PlayExclamationBlink", &C::PlayExclamationBlink)
+      .Op("StopAllEffects", &C::StopAllEffects);
+}
+
+QS_COMPONENT(LogoLedController, "LogoLedController") { LogoLedController::Describe(t); }
+
+}  // namespace studio

@@ -1,0 +1,101 @@
+#include "studio/tv_studio_controller.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "studio/logo_led_controller.h"
+#include "studio/studio_time.h"
+#include "studio/talvorin_monitor_canvas_rig.h"
+
+namespace studio {
+
+namespace {
+// The registered root of one engine (world), not of the process.
+struct StudioRootSlot {
+  eng::Ref<TvStudioController> instance;
+};
+eng::Ref<TvStudioController>& Registered() { return eng::Engine::Get().Service<StudioRootSlot>().instance; }
+}  // namespace
+
+TvStudioController* TvStudioController::Instance() {
+  auto& slot = Registered();
+  if (!slot) slot = eng::FindObjectOfType<TvStudioController>(true);
+  return slot.get();
+}
+
+void TvStudioController::OnEnable() {
+  auto& slot = Registered();
+  TvStudioController* current = slot.get();
+  if (current && current != this && IsPlaying()) {
+    eng::Log::Warning("[TvStudioController] Esiste già un TvStudioController: rimuovo questo duplicato.", object());
+    eng::Destroy(this);
+    return;
+  }
+  slot = this;
+  faretti.Init(this);
+}
+
+void TvStudioController::OnDestroy() {
+  auto& slot = Registered();
+  if (slot.get() == this) slot = nullptr;
+}
+
+void TvStudioController::OnEditorReset() {
+  faretti.Init(this);
+  faretti.FindLights();
+}
+
+LogoLedController* TvStudioController::Logo() {
+  if (!logo_) logo_ = object()->GetComponentInChildren<LogoLedController>(true);
+  return logo_.get();
+}
+
+TalvorinMonitorCanvasRig* TvStudioController::Monitor() {
+  if (!monitor_) {
+    monitor_ = object()->GetComponentInChildren<TalvorinMonitorCanvasRig>(true);
+    if (!monitor_) monitor_ = eng::FindObjectOfType<TalvorinMonitorCanvasRig>(true);
+  }
+  return monitor_.get();
+}
+
+void TvStudioController::SetNomiConcorrenti(const std::string& concorrenteUno, const std::string& concorrenteDue) {
+  if (eng::Label* l = concorrenteUnoPodioLabel.get()) l->SetText(concorrenteUno);
+  if (eng::Label* l = concorrenteDuePodioLabel.get()) l->SetText(concorrenteDue);
+}
+
+void TvStudioController::SetPunteggi(int concorrenteUno, int concorrenteDue) {
+  if (eng::Label* l = concorrenteUnoPodioPunteggioLabel.get()) l->SetText(std::to_string(concorrenteUno));
+  if (eng::Label* l = concorrenteDuePodioPunteggioLabel.get()) l->SetText(std::to_string(concorrenteDue));
+}
+
+void TvStudioController::Describe(eng::TypeBuilder<TvStudioController>& t) {
+  t.RunsInEditor()
+      .Field("faretti", &TvStudioController::faretti)
+      .Field("conduttoreAnchor", &TvStudioController::conduttoreAnchor)
+      .Field("concorrente1AnchorAnchor", &TvStudioController::concorrente1AnchorAnchor)
+      .Field("concorrenteUnoPodioLabel", &TvStudioController::concorrenteUnoPodioLabel)
+      .Field("concorrenteUnoPodioPunteggioLabel", &TvStudioController::concorrenteUnoPodioPunteggioLabel)
+      .Field("concorrenteDuePodioLabel", &TvStudioController::concorrenteDuePodioLabel)
+      .Field("concorrenteDuePodioPunteggioLabel", &TvStudioController::concorrenteDuePodioPunteggioLabel)
+      .Field("concorrente2AnchorAnchor", &TvStudioController::concorrente2AnchorAnchor)
+      .Field("balleriniAnchorAnchor", &TvStudioController::balleriniAnchorAnchor)
+      .Field("logo", &TvStudioController::logo_)
+      .Field("monitor", &TvStudioController::monitor_)
+      .Op("ResetPunteggi", &TvStudioController::ResetPunteggi)
+      .Op("FarettiTurnOnAll", &TvStudioController::FarettiTurnOnAll)
+      .Op("FarettiTurnOffAll", &TvStudioController::FarettiTurnOffAll)
+      .Op("FarettiFadeInAll", &TvStudioController::FarettiFadeInAll)
+      .Op("FarettiFadeOutAll", &TvStudioController::FarettiFadeOutAll)
+      .Op("FarettiFlickerAll", &TvStudioController::FarettiFlickerAll)
+      .Op("FarettiResetColors", &TvStudioController::FarettiResetColors)
+      .Op("FarettiPlayOneByOne", &TvStudioController::FarettiPlayOneByOne)
+      .Op("FarettiPlayRunningLight", &TvStudioController::FarettiPlayRunningLight)
+      .Op("FarettiPlayColorCycle", &TvStudioController::FarettiPlayColorCycle)
+      .Op("FarettiPlayRandomColors", &TvStudioController::FarettiPlayRandomColors)
+      .Op("FarettiStopAllEffects", &TvStudioController::FarettiStopAllEffects)
+      .Op("FindLights", &TvStudioController::FindLights);
+}
+
+QS_COMPONENT(TvStudioController, "TvStudioController") { TvStudioController::Describe(t); }
+
+}  // namespace studio

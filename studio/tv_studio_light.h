@@ -1,0 +1,61 @@
+#pragma once
+// TvStudioLight: one emissive spotlight renderer of the studio. It turns its
+// brightness `intensity` and its colour `color` into the renderer's emission,
+// written through a per-renderer property block so the shared material of
+// all spotlights is never changed.
+//
+// Hue and brightness are kept apart: each enable reads the material's
+// emission once, keeping its hue (largest channel 1) as MaterialColor and its
+// brightness as baseStrength, so intensity 1 under master 1 with the initial
+// colour shows the material exactly as authored. The studio root above the
+// light, when there is one, multiplies in its spotlights' master intensity.
+//
+// Runs in the editor too, so the studio shows its emission while edited.
+#include "engine/core/component.h"
+#include "engine/core/entity.h"
+#include "engine/core/math.h"
+#include "engine/render/property_block.h"
+#include "engine/render/renderer.h"
+
+namespace studio {
+
+class TvStudioController;
+
+class TvStudioLight : public eng::Component {
+ public:
+  float intensity = 1;
+  eng::Color color{1, 1, 1, 1};
+  bool colorInitialized = false;
+
+  // Writes the emission when the effective factor or the colour changed
+  // since the last write, or always when `force` is true.
+  void Apply(bool force);
+  eng::Color MaterialColor() const { return materialColor_; }
+
+  // The id of "_EmissionColor", shared by every light and letter.
+  static int EmissionColorId();
+
+ protected:
+  void OnEnable() override;
+  void LateUpdate() override { Apply(false); }
+  void OnAnimationApplied() override { Apply(true); }
+  void OnDesignerChanged() override { Apply(true); }
+  void OnDisable() override;
+
+ private:
+  eng::Ref<eng::Renderer> rend_;
+  eng::PropertyBlock block_;
+  bool hasBlock_ = false;
+  eng::Ref<TvStudioController> controller_;
+  float baseStrength_ = 1;
+  float lastIntensity_ = -1;
+  eng::Color lastColor_{0, 0, 0, 0};
+  eng::Color materialColor_{1, 1, 1, 1};
+};
+
+// Relative equality with a negligible absolute floor, shared by the studio's
+// emissive lights: one millionth of the larger magnitude, or 8 x the
+// smallest positive float.
+bool NearlyEqual(float a, float b);
+
+}  // namespace studio
