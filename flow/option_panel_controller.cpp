@@ -1,5 +1,6 @@
 #include "flow/option_panel_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -39,6 +40,12 @@ float OptionPanelController::VolumeToDb(float value) {
   return value > 1e-4f ? 20.0f * std::log10(value) : MinVolumeDb;
 }
 
+float OptionPanelController::StoredVolume(const char* key, float defaultValue) {
+  // A hand-edited file may hold any number; above 1 it would drive the mixer
+  // up to +20 dB.
+  return std::clamp(eng::Settings::GetFloat(key, defaultValue), 0.0f, 1.0f);
+}
+
 void OptionPanelController::Awake() {
   PanelController::Awake();
   eng::Ref<OptionPanelController> self(this);
@@ -68,8 +75,8 @@ void OptionPanelController::Awake() {
 void OptionPanelController::OnDisable() { eng::Settings::Flush(); }
 
 eng::TweenHandle OptionPanelController::Open(float duration) {
-  if (musicSlider) musicSlider->SetValueWithoutNotify(eng::Settings::GetFloat(MusicVolumeKey, defaultMusicVolume));
-  if (fxSlider) fxSlider->SetValueWithoutNotify(eng::Settings::GetFloat(FxVolumeKey, defaultFxVolume));
+  if (musicSlider) musicSlider->SetValueWithoutNotify(StoredVolume(MusicVolumeKey, defaultMusicVolume));
+  if (fxSlider) fxSlider->SetValueWithoutNotify(StoredVolume(FxVolumeKey, defaultFxVolume));
   RefreshLanguageButtons();
   if (confirmDeletePanel) confirmDeletePanel->HideImmediate();
   if (deleteDataButton) deleteDataButton->SetInteractable(true);
@@ -82,8 +89,8 @@ void OptionPanelController::SetMixerVolume(const std::string& parameter, float v
 }
 
 void OptionPanelController::ApplySavedSettings() {
-  SetMixerVolume(musicVolumeParameter, eng::Settings::GetFloat(MusicVolumeKey, defaultMusicVolume));
-  SetMixerVolume(fxVolumeParameter, eng::Settings::GetFloat(FxVolumeKey, defaultFxVolume));
+  SetMixerVolume(musicVolumeParameter, StoredVolume(MusicVolumeKey, defaultMusicVolume));
+  SetMixerVolume(fxVolumeParameter, StoredVolume(FxVolumeKey, defaultFxVolume));
 }
 
 void OptionPanelController::SetMusicVolume(float value) {
@@ -124,8 +131,8 @@ void OptionPanelController::RequestDeleteSavedData() {
 }
 
 void OptionPanelController::DeleteSavedData() {
-  const float music = eng::Settings::GetFloat(MusicVolumeKey, defaultMusicVolume);
-  const float fx = eng::Settings::GetFloat(FxVolumeKey, defaultFxVolume);
+  const float music = StoredVolume(MusicVolumeKey, defaultMusicVolume);
+  const float fx = StoredVolume(FxVolumeKey, defaultFxVolume);
   const std::string language = LocalizationManager::CurrentLanguage();
   eng::Settings::DeleteAll();
   eng::Settings::SetFloat(MusicVolumeKey, music);

@@ -92,6 +92,29 @@ TEST(Options, StoredVolumesReachTheMixerAndTheSliders) {
   EXPECT_FLOAT_EQ(w.FxSlider()->Value(), 0.25f);
 }
 
+// A hand-edited settings file: stored volumes outside 0..1 are read as the
+// nearest end, for the mixer, the sliders and the values that deletion keeps.
+TEST(Options, StoredVolumesOutsideTheRangeAreClamped) {
+  struct Case {
+    float stored, read, db;
+  };
+  for (const Case c : {Case{10, 1, 0}, Case{1.5f, 1, 0}, Case{-3, 0, -80}, Case{1e30f, 1, 0}}) {
+    SCOPED_TRACE(c.stored);
+    OptionsWorld w;
+    eng::Settings::SetFloat(OptionPanelController::MusicVolumeKey, c.stored);
+    eng::Settings::SetFloat(OptionPanelController::FxVolumeKey, c.stored);
+    w.Step();
+    EXPECT_FLOAT_EQ(Param("MusicVolume"), c.db);
+    EXPECT_FLOAT_EQ(Param("FxVolume"), c.db);
+    w.OpenOptions();
+    EXPECT_FLOAT_EQ(w.MusicSlider()->Value(), c.read);
+    EXPECT_FLOAT_EQ(w.FxSlider()->Value(), c.read);
+    w.options_->DeleteSavedData();
+    EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::MusicVolumeKey, -1), c.read);
+    EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::FxVolumeKey, -1), c.read);
+  }
+}
+
 TEST(Options, TheSlidersSetTheVolumes) {
   OptionsWorld w;
   w.Step();
