@@ -1,5 +1,7 @@
 #include "engine/core/component.h"
 
+#include <cassert>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
@@ -9,11 +11,18 @@ namespace eng {
 Component::Component(const Component& other) : Entity(other), enabled_(other.enabled_) {}
 
 Component::~Component() {
-  if (Engine* e = Engine::Current()) {
+  if (Engine* e = EngineIfAny()) {
     if (live_) e->UnregisterLive(this);
     e->routines().StopAll(this);
   }
 }
+
+Engine& Component::engine() const {
+  assert(object_ && "component on no object");
+  return object_->engine();
+}
+
+Engine* Component::EngineIfAny() const { return object_ ? object_->EngineIfAny() : nullptr; }
 
 const std::string& Component::name() const {
   static const std::string none;
@@ -29,7 +38,7 @@ void Component::SetEnabled(bool enabled) {
     if (object_ && object_->ActiveInHierarchy()) Activate();
   } else if (live_) {
     live_ = false;
-    Engine::Get().UnregisterLive(this);
+    engine().UnregisterLive(this);
     OnDisable();
   }
 }
@@ -38,7 +47,7 @@ void Component::Activate() {
   if (destroyPending_ || !object_) return;
   if (!awoken_) {
     awoken_ = true;
-    Engine& e = Engine::Get();
+    Engine& e = engine();
     e.BeginCreating(object_);
     Awake();
     e.EndCreating(object_);
@@ -46,7 +55,7 @@ void Component::Activate() {
   }
   if (enabled_ && !live_) {
     live_ = true;
-    Engine::Get().RegisterLive(this);
+    engine().RegisterLive(this);
     OnEnable();
   }
 }
@@ -54,11 +63,11 @@ void Component::Activate() {
 void Component::Deactivate() {
   if (live_) {
     live_ = false;
-    Engine::Get().UnregisterLive(this);
+    engine().UnregisterLive(this);
     OnDisable();
   }
   // Routines belong to the active object: they end when it goes inactive.
-  Engine::Get().routines().StopAll(this);
+  engine().routines().StopAll(this);
 }
 
 void Component::RunStart() {
@@ -72,11 +81,11 @@ void Component::Teardown() {
   destroyPending_ = true;
   if (live_) {
     live_ = false;
-    Engine::Get().UnregisterLive(this);
+    engine().UnregisterLive(this);
     OnDisable();
   }
-  Engine::Get().routines().StopAll(this);
-  Engine::Get().CancelInvokes(this);
+  engine().routines().StopAll(this);
+  engine().CancelInvokes(this);
   if (awoken_) {
     awoken_ = false;
     OnDestroy();
@@ -86,28 +95,28 @@ void Component::Teardown() {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!object_ || !object_->ActiveInHierarchy() || destroyPending_) return {};
-  return Engine::Get().routines().Start(this, std::move(routine));
+  return engine().routines().Start(this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle& handle) {
-  if (Engine* e = Engine::Current()) e->routines().Stop(handle);
+  if (Engine* e = EngineIfAny()) e->routines().Stop(handle);
   handle.Reset();
 }
 
 void Component::StopAllRoutines() {
-  if (Engine* e = Engine::Current()) e->routines().StopAll(this);
+  if (Engine* e = EngineIfAny()) e->routines().StopAll(this);
 }
 
 void Component::Invoke(const std::string& operation, float seconds) {
-  Engine::Get().ScheduleInvoke(this, operation, seconds);
+  engine().ScheduleInvoke(this, operation, seconds);
 }
 
 void Component::CancelInvoke() {
-  if (Engine* e = Engine::Current()) e->CancelInvokes(this);
+  if (Engine* e = EngineIfAny()) e->CancelInvokes(this);
 }
 
 bool Component::RunsNow() const {
-  const Engine* e = Engine::Current();
+  const Engine* e = EngineIfAny();
   return !e || e->IsPlaying() || (type_ && type_->RunsInEditor());
 }
 

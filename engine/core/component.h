@@ -42,6 +42,7 @@
 
 namespace eng {
 
+class Engine;
 class Object;
 struct TypeInfo;
 
@@ -53,6 +54,8 @@ class Component : public Entity {
   ~Component() override;
 
   Object* object() const { return object_; }
+  // The world of the component's scene: time, scenes, services.
+  Engine& engine() const;
   const std::string& name() const;
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -104,6 +107,7 @@ class Component : public Entity {
   void RunLateUpdate() { LateUpdate(); }
   void Teardown();    // end-of-frame destruction
   bool RunsNow() const;  // false in edit mode unless the type runs in the editor
+  Engine* EngineIfAny() const;
 
   Object* object_ = nullptr;
   const TypeInfo* type_ = nullptr;

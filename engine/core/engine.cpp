@@ -13,7 +13,7 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine(Mode mode) : mode_(mode), previous_(g_current) { g_current = this; }
+Engine::Engine(Mode mode) : scenes_(*this), mode_(mode), previous_(g_current) { g_current = this; }
 
 Engine::~Engine() {
   FlushDestroyed();

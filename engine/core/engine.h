@@ -148,18 +148,28 @@ class Engine {
 inline Time& GameTime() { return Engine::Get().time(); }
 
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+std::vector<T*> FindObjectsOfType(Engine& engine, bool includeInactive = false) {
   std::vector<T*> out;
-  for (Scene* s : Engine::Get().scenes().Loaded())
+  for (Scene* s : engine.scenes().Loaded())
     for (Object* root : s->Roots())
       for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
   return out;
 }
 
 template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
-  auto all = FindObjectsOfType<T>(includeInactive);
+T* FindObjectOfType(Engine& engine, bool includeInactive = false) {
+  auto all = FindObjectsOfType<T>(engine, includeInactive);
   return all.empty() ? nullptr : all.front();
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  return FindObjectsOfType<T>(Engine::Get(), includeInactive);
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  return FindObjectOfType<T>(Engine::Get(), includeInactive);
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <cassert>
 #include <sstream>
 
 #include "engine/core/engine.h"
@@ -11,6 +12,13 @@
 namespace eng {
 
 Object::Object(std::string n) : name(std::move(n)), transform(this) {}
+
+Engine& Object::engine() const {
+  assert(scene_ && "object in no scene");
+  return scene_->engine();
+}
+
+Engine* Object::EngineIfAny() const { return scene_ ? &scene_->engine() : nullptr; }
 
 Object::~Object() {
   // Children and components go with their object; by now their callbacks ran.
@@ -163,7 +171,7 @@ Component* Object::AttachComponent(std::unique_ptr<Component> component) {
   const Component& dynamicType = *c;
   c->type_ = Registry::Get().Find(std::type_index(typeid(dynamicType)));
   c->order_ = c->type_ ? c->type_->Order() : 0;
-  if (Engine* e = Engine::Current()) c->seq_ = e->NextComponentSeq();
+  if (Engine* e = EngineIfAny()) c->seq_ = e->NextComponentSeq();
   components_.push_back(std::move(component));
   if (activeInHierarchy_) c->Activate();
   return c;
@@ -189,7 +197,8 @@ void Object::DestroyTree() {
 
 // ---------------------------------------------------------------------------
 
-std::unique_ptr<Object> Object::CloneTree(const Object& src, RefRemap& remap, std::vector<Component*>& made) {
+std::unique_ptr<Object> Object::CloneTree(const Object& src, RefRemap& remap, std::vector<Component*>& made,
+                                          Engine* engine) {
   auto copy = std::make_unique<Object>(src.name);
   copy->tag = src.tag;
   copy->transform.CopyLocal(src.transform);
@@ -206,14 +215,14 @@ std::unique_ptr<Object> Object::CloneTree(const Object& src, RefRemap& remap, st
     cc->object_ = copy.get();
     cc->type_ = type;
     cc->order_ = c->order_;
-    if (Engine* e = Engine::Current()) cc->seq_ = e->NextComponentSeq();
+    if (engine) cc->seq_ = engine->NextComponentSeq();
     remap.map[c.get()] = cc.get();
     made.push_back(cc.get());
     copy->components_.push_back(std::move(cc));
   }
   for (auto& child : src.children_) {
     if (child->destroyPending_) continue;
-    auto cc = CloneTree(*child, remap, made);
+    auto cc = CloneTree(*child, remap, made, engine);
     cc->parent_ = copy.get();
     copy->children_.push_back(std::move(cc));
   }
@@ -223,7 +232,7 @@ std::unique_ptr<Object> Object::CloneTree(const Object& src, RefRemap& remap, st
 Object* Instantiate(const Object& original, Object* parent) {
   RefRemap remap;
   std::vector<Component*> made;
-  std::unique_ptr<Object> copy = Object::CloneTree(original, remap, made);
+  std::unique_ptr<Object> copy = Object::CloneTree(original, remap, made, original.EngineIfAny());
   for (Component* c : made)
     for (const FieldInfo* f : c->Type()->AllFields())
       if (f->remap) f->remap(*c, remap);
@@ -241,12 +250,12 @@ Object* Instantiate(const Object& original, Object* parent) {
 
 void Destroy(Object* object) {
   if (!object || object->destroyPending_) return;
-  if (Engine* e = Engine::Current()) e->QueueDestroy(object);
+  if (Engine* e = object->EngineIfAny()) e->QueueDestroy(object);
 }
 
 void Destroy(Component* component) {
   if (!component || component->destroyPending_) return;
-  if (Engine* e = Engine::Current()) e->QueueDestroy(component);
+  if (Engine* e = component->EngineIfAny()) e->QueueDestroy(component);
 }
 
 }  // namespace eng

@@ -15,6 +15,7 @@
 namespace eng {
 
 class Component;
+class Engine;
 class Scene;
 struct TypeInfo;
 struct RefRemap;
@@ -38,6 +39,9 @@ class Object : public Entity {
   // Hierarchy.
   Object* Parent() const { return parent_; }
   Scene* GetScene() const { return scene_; }
+  // The world of the object's scene. Every object made through a scene, a
+  // parent or Instantiate has one; a free-standing Object has none.
+  Engine& engine() const;
   int ChildCount() const { return static_cast<int>(children_.size()); }
   // Null when `index` is out of range.
   Object* Child(int index) const {
@@ -118,7 +122,9 @@ class Object : public Entity {
   std::unique_ptr<Object> Detach();
   void Adopt(std::unique_ptr<Object> child, int index);
   void DestroyTree();  // end-of-frame teardown: disable, destroy callbacks
-  static std::unique_ptr<Object> CloneTree(const Object& src, RefRemap& remap, std::vector<Component*>& made);
+  Engine* EngineIfAny() const;
+  static std::unique_ptr<Object> CloneTree(const Object& src, RefRemap& remap, std::vector<Component*>& made,
+                                           Engine* engine);
 
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

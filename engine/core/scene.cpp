@@ -10,7 +10,7 @@
 
 namespace eng {
 
-Scene::Scene(std::string name) : name_(std::move(name)) {}
+Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
 
 Scene::~Scene() { Unload(); }
 
@@ -76,10 +76,10 @@ void Scene::Unload() {
 
 // ---------------------------------------------------------------------------
 
-SceneManager::SceneManager() : folder_(std::filesystem::path(QS_CONTENT_DIR) / "scenes") {}
+SceneManager::SceneManager(Engine& engine)
+    : engine_(engine), folder_(std::filesystem::path(QS_CONTENT_DIR) / "scenes") {}
 
-// The engine unloads before it goes; by then Engine::Current() may be
-// another engine, whose pending destruction is none of our business.
+// The engine unloads before it goes.
 SceneManager::~SceneManager() {
   if (!scenes_.empty()) UnloadAll();
 }
@@ -91,7 +91,7 @@ std::vector<Scene*> SceneManager::Loaded() const {
 }
 
 void SceneManager::UnloadAll() {
-  if (Engine* e = Engine::Current()) e->FlushDestroyed();
+  engine_.FlushDestroyed();
   while (!scenes_.empty()) {
     scenes_.back()->Unload();
     scenes_.pop_back();
@@ -106,7 +106,7 @@ Scene& SceneManager::Install(std::unique_ptr<Scene> scene) {
   return s;
 }
 
-Scene& SceneManager::CreateScene(const std::string& name) { return Install(std::make_unique<Scene>(name)); }
+Scene& SceneManager::CreateScene(const std::string& name) { return Install(std::make_unique<Scene>(engine_, name)); }
 
 namespace {
 bool ValidSceneName(const std::string& name) {
@@ -121,7 +121,7 @@ bool SceneManager::HasScene(const std::string& name) const {
   return ValidSceneName(name) && std::filesystem::is_regular_file(folder_ / (name + ".json"), ec);
 }
 
-std::unique_ptr<Scene> BuildScene(const std::string& name, const std::string& text, const std::string& file);
+std::unique_ptr<Scene> BuildScene(Engine& engine, const std::string& name, const std::string& text, const std::string& file);
 
 Scene& SceneManager::LoadSceneNow(const std::string& name) {
   if (!ValidSceneName(name)) throw SceneError("Not a scene name: '" + name + "'");
@@ -135,7 +135,7 @@ Scene& SceneManager::LoadSceneNow(const std::string& name) {
 
 Scene& SceneManager::LoadSceneFromText(const std::string& name, const std::string& json, const std::string& file) {
   // Build fully before unloading, so a broken file leaves the current scene.
-  std::unique_ptr<Scene> scene = BuildScene(name, json, file);
+  std::unique_ptr<Scene> scene = BuildScene(engine_, name, json, file);
   return Install(std::move(scene));
 }
 

@@ -13,6 +13,7 @@
 
 namespace eng {
 
+class Engine;
 class Object;
 
 // A scene file that cannot be read: names the file and the place in it.
@@ -23,10 +24,13 @@ class SceneError : public std::runtime_error {
 
 class Scene {
  public:
-  explicit Scene(std::string name);
+  Scene(Engine& engine, std::string name);
   ~Scene();
   Scene(const Scene&) = delete;
 
+  // The world this scene lives in; its objects and components reach their
+  // services through it.
+  Engine& engine() const { return *engine_; }
   const std::string& name() const { return name_; }
   bool IsLoaded() const { return loaded_; }
   std::vector<Object*> Roots() const;
@@ -43,6 +47,7 @@ class Scene {
   void SetLoaded(bool loaded);
   void Unload();
 
+  Engine* engine_;
   std::string name_;
   bool loaded_ = false;
   std::vector<std::unique_ptr<Object>> roots_;
@@ -50,7 +55,7 @@ class Scene {
 
 class SceneManager {
  public:
-  SceneManager();
+  explicit SceneManager(Engine& engine);
   ~SceneManager();
 
   // Folder holding "<name>.json" scene files.
@@ -81,6 +86,7 @@ class SceneManager {
 
  private:
   Scene& Install(std::unique_ptr<Scene> scene);
+  Engine& engine_;
   std::filesystem::path folder_;
   std::optional<std::string> pending_;  // set even for an empty name, which then fails loudly
   std::vector<std::unique_ptr<Scene>> scenes_;

@@ -300,14 +300,14 @@ class SceneBuilder {
 
 }  // namespace
 
-std::unique_ptr<Scene> BuildScene(const std::string& name, const std::string& text, const std::string& file) {
+std::unique_ptr<Scene> BuildScene(Engine& engine, const std::string& name, const std::string& text, const std::string& file) {
   json doc;
   try {
     doc = json::parse(text);
   } catch (const json::exception& e) {  // syntax errors, and numbers too large for a double
     throw SceneError(file + ": not valid JSON: " + e.what());
   }
-  auto scene = std::make_unique<Scene>(name);
+  auto scene = std::make_unique<Scene>(engine, name);
   LoadContext ctx(file, scene.get());
   if (!doc.is_object()) ctx.Fail("a scene file holds one JSON object");
   for (auto& [key, _] : doc.items())
