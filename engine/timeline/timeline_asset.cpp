@@ -1,0 +1,295 @@
+#include "engine/timeline/timeline_asset.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/log.h"
+#include "engine/storage/resources.h"
+
+namespace eng {
+
+using json = nlohmann::json;
+
+const char* TrackKindName(TrackKind kind) {
+  switch (kind) {
+    case TrackKind::Signal: return "signal";
+    case TrackKind::Audio: return "audio";
+    case TrackKind::Animation: return "animation";
+    case TrackKind::Activation: return "activation";
+  }
+  return "?";
+}
+
+namespace {
+
+// Reads one file, keeping the place for errors: "tracks[2].clips[0].start".
+class Reader {
+ public:
+  explicit Reader(std::string file) : file_(std::move(file)) {}
+
+  std::string Where() const { return file_ + ": " + (place_.empty() ? std::string("top level") : place_); }
+  [[noreturn]] void Fail(const std::string& what) const { throw TimelineError(Where() + ": " + what); }
+  // Runs `read` with `step` appended to the place.
+  template <class F>
+  auto At(const std::string& step, F&& read) {
+    const std::string saved = place_;
+    place_ += step.front() == '[' || place_.empty() ? step : "." + step;
+    struct Restore {
+      std::string& place;
+      std::string saved;
+      ~Restore() { place = std::move(saved); }
+    } restore{place_, saved};
+    return read();
+  }
+
+  double Time(const json& j, const std::string& key, std::optional<double> fallback = {}) {
+    return At(key, [&] {
+      if (!j.contains(key)) {
+        if (fallback) return *fallback;
+        Fail("missing");
+      }
+      const json& v = j[key];
+      if (!v.is_number()) Fail("expected a number");
+      const double d = v.get<double>();
+      if (!std::isfinite(d)) Fail("not a finite number");
+      return d;
+    });
+  }
+  std::string Text(const json& j, const std::string& key, bool required) {
+    return At(key, [&] {
+      if (!j.contains(key)) {
+        if (required) Fail("missing");
+        return std::string();
+      }
+      if (!j[key].is_string()) Fail("expected a text");
+      return j[key].get<std::string>();
+    });
+  }
+  bool Flag(const json& j, const std::string& key) {
+    return At(key, [&] {
+      if (!j.contains(key)) return false;
+      if (!j[key].is_boolean()) Fail("expected true or false");
+      return j[key].get<bool>();
+    });
+  }
+  const json& Array(const json& j, const std::string& key) {
+    static const json empty = json::array();
+    if (!j.contains(key)) return empty;
+    if (!j[key].is_array()) At(key, [&]() -> int { Fail("expected an array"); });
+    return j[key];
+  }
+  void Object(const json& j) {
+    if (!j.is_object()) Fail("expected an object");
+  }
+
+ private:
+  std::string file_;
+  std::string place_;
+};
+
+Arg ArgOf(Reader& r, const json& j) {
+  if (j.is_null()) return {};
+  if (j.is_boolean()) return j.get<bool>();
+  if (j.is_number_integer()) {
+    const auto v = j.get<long long>();
+    if (v < INT32_MIN || v > INT32_MAX) r.Fail("integer out of range");
+    return static_cast<int>(v);
+  }
+  if (j.is_number()) {
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 3.4e38) r.Fail("number out of range");
+    return static_cast<float>(d);
+  }
+  if (j.is_string()) return j.get<std::string>();
+  r.Fail("a signal's argument is none, true or false, a number or a text");
+}
+
+TimelineSignal ReadSignal(Reader& r, const json& j) {
+  r.Object(j);
+  TimelineSignal s;
+  s.time = r.Time(j, "time");
+  if (s.time < 0) r.At("time", [&]() -> int { r.Fail("negative time"); });
+  s.type = r.Text(j, "type", true);
+  s.operation = r.Text(j, "op", true);
+  if (j.contains("arg")) s.arg = r.At("arg", [&] { return ArgOf(r, j["arg"]); });
+  return s;
+}
+
+AnimationCurve ReadCurve(Reader& r, const json& j) {
+  r.Object(j);
+  AnimationCurve c;
+  c.path = r.Text(j, "path", false);
+  c.type = r.Text(j, "type", true);
+  c.field = r.Text(j, "field", true);
+  const json& keys = r.Array(j, "keys");
+  if (keys.empty()) r.At("keys", [&]() -> int { r.Fail("a curve needs at least one key"); });
+  for (size_t i = 0; i < keys.size(); ++i)
+    r.At("keys[" + std::to_string(i) + "]", [&] {
+      const json& k = keys[i];
+      if (!k.is_array() || k.size() != 2 || !k[0].is_number()) r.Fail("expected [time, value]");
+      const double t = k[0].get<double>();
+      if (!std::isfinite(t)) r.Fail("not a finite time");
+      if (!c.times.empty() && t <= c.times.back()) r.Fail("key times must increase");
+      std::vector<double> value;
+      const json& v = k[1];
+      if (v.is_number()) {
+        value.push_back(v.get<double>());
+      } else if (v.is_array() && !v.empty()) {
+        for (const json& e : v) {
+          if (!e.is_number()) r.Fail("a value is a number or an array of numbers");
+          value.push_back(e.get<double>());
+        }
+      } else {
+        r.Fail("a value is a number or an array of numbers");
+      }
+      for (double d : value)
+        if (!std::isfinite(d)) r.Fail("not a finite value");
+      if (!c.values.empty() && value.size() != c.values.front().size()) r.Fail("every key holds a value of the same width");
+      c.times.push_back(t);
+      c.values.push_back(std::move(value));
+      return 0;
+    });
+  return c;
+}
+
+TimelineClip ReadClip(Reader& r, const json& j, TrackKind kind, const TimelineAsset::AudioLoader& loadAudio) {
+  r.Object(j);
+  TimelineClip c;
+  c.start = r.Time(j, "start");
+  c.end = r.Time(j, "end");
+  if (c.start < 0) r.At("start", [&]() -> int { r.Fail("negative time"); });
+  if (c.end <= c.start) r.At("end", [&]() -> int { r.Fail("a clip ends after it starts"); });
+  c.clipIn = r.Time(j, "clipIn", 0.0);
+  c.speed = r.Time(j, "speed", 1.0);
+  if (c.speed <= 0) r.At("speed", [&]() -> int { r.Fail("speed must be above 0"); });
+  c.loop = r.Flag(j, "loop");
+  if (kind == TrackKind::Audio) {
+    c.asset = r.Text(j, "asset", true);
+    if (loadAudio) {
+      c.audio = loadAudio(c.asset);
+      if (!c.audio)
+        r.At("asset", [&] {
+          // The timeline still plays, silent where the sound is missing.
+          Log::Warning("[Timeline] " + r.Where() + ": clip audio \"" + c.asset + "\" non disponibile.");
+          return 0;
+        });
+    }
+  }
+  if (kind == TrackKind::Animation) {
+    const json& curves = r.Array(j, "curves");
+    for (size_t i = 0; i < curves.size(); ++i)
+      c.curves.push_back(r.At("curves[" + std::to_string(i) + "]", [&] { return ReadCurve(r, curves[i]); }));
+  }
+  return c;
+}
+
+TrackKind ReadKind(Reader& r, const json& j) {
+  const std::string kind = r.Text(j, "kind", true);
+  for (TrackKind k : {TrackKind::Signal, TrackKind::Audio, TrackKind::Animation, TrackKind::Activation})
+    if (kind == TrackKindName(k)) return k;
+  r.At("kind", [&]() -> int { r.Fail("unknown track kind \"" + kind + "\" (signal, audio, animation, activation)"); });
+  return TrackKind::Signal;  // not reached: At has thrown
+}
+
+TimelineTrack ReadTrack(Reader& r, const json& j, const TimelineAsset::AudioLoader& loadAudio) {
+  r.Object(j);
+  TimelineTrack t;
+  t.name = r.Text(j, "name", true);
+  t.kind = ReadKind(r, j);
+  t.muted = r.Flag(j, "muted");
+  if (t.kind == TrackKind::Signal) {
+    const json& signals = r.Array(j, "signals");
+    for (size_t i = 0; i < signals.size(); ++i)
+      r.At("signals[" + std::to_string(i) + "]", [&] {
+        t.signals.push_back(ReadSignal(r, signals[i]));
+        if (t.signals.size() > 1 && t.signals.back().time < t.signals[t.signals.size() - 2].time)
+          r.Fail("signals are sorted by time");
+        return 0;
+      });
+    return t;
+  }
+  const json& clips = r.Array(j, "clips");
+  for (size_t i = 0; i < clips.size(); ++i)
+    r.At("clips[" + std::to_string(i) + "]", [&] {
+      t.clips.push_back(ReadClip(r, clips[i], t.kind, loadAudio));
+      if (t.clips.size() > 1 && t.clips.back().start < t.clips[t.clips.size() - 2].end)
+        r.Fail("clips are sorted by start and do not overlap");
+      return 0;
+    });
+  return t;
+}
+
+}  // namespace
+
+json AnimationCurve::Evaluate(double time) const {
+  const auto pick = [](const std::vector<double>& v) {
+    return v.size() == 1 ? json(v.front()) : json(v);
+  };
+  if (times.empty()) return nullptr;
+  if (time <= times.front()) return pick(values.front());
+  if (time >= times.back()) return pick(values.back());
+  const size_t hi = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin());
+  const size_t lo = hi - 1;
+  const double u = (time - times[lo]) / (times[hi] - times[lo]);
+  std::vector<double> v(values[lo].size());
+  for (size_t i = 0; i < v.size(); ++i) v[i] = values[lo][i] + (values[hi][i] - values[lo][i]) * u;
+  return pick(v);
+}
+
+double TimelineClip::LocalTime(double t) const {
+  double local = clipIn + (t - start) * speed;
+  if (loop && audio && audio->Length() > 0) local = std::fmod(local, audio->Length());
+  return local;
+}
+
+std::shared_ptr<TimelineAsset> TimelineAsset::Parse(const std::string& name, const std::string& text,
+                                                    const std::string& file, AudioLoader loadAudio) {
+  Reader r(file);
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::exception& e) {
+    r.Fail(std::string("not valid JSON: ") + e.what());
+  }
+  r.Object(doc);
+  auto asset = std::make_shared<TimelineAsset>();
+  asset->name_ = name;
+  const json& tracks = r.Array(doc, "tracks");
+  double last = 0;
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    asset->tracks_.push_back(
+        r.At("tracks[" + std::to_string(i) + "]", [&] { return ReadTrack(r, tracks[i], loadAudio); }));
+    const TimelineTrack& t = asset->tracks_.back();
+    if (!t.clips.empty()) last = std::max(last, t.clips.back().end);
+    if (!t.signals.empty()) last = std::max(last, t.signals.back().time);
+    for (size_t k = 0; k + 1 < asset->tracks_.size(); ++k)
+      if (asset->tracks_[k].name == t.name)
+        r.At("tracks[" + std::to_string(i) + "].name", [&]() -> int { r.Fail("two tracks named \"" + t.name + "\""); });
+  }
+  asset->duration_ = r.Time(doc, "duration", last);
+  if (asset->duration_ < 0) r.At("duration", [&]() -> int { r.Fail("negative duration"); });
+  return asset;
+}
+
+std::shared_ptr<const TimelineAsset> TimelineAsset::Load(const std::string& name, AudioLoader loadAudio) {
+  const std::optional<std::string> text = Resources::LoadText(name);
+  if (!text) {
+    Log::Warning("[Timeline] timeline \"" + name + "\" non trovata.");
+    return nullptr;
+  }
+  try {
+    return Parse(name, *text, name + ".json", std::move(loadAudio));
+  } catch (const TimelineError& e) {
+    Log::Warning(std::string("[Timeline] ") + e.what());
+    return nullptr;
+  }
+}
+
+const TimelineTrack* TimelineAsset::FindTrack(const std::string& trackName) const {
+  for (const TimelineTrack& t : tracks_)
+    if (t.name == trackName) return &t;
+  return nullptr;
+}
+
+}  // namespace eng
