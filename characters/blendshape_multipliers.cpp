@@ -1,0 +1,126 @@
+#include "characters/blendshape_multipliers.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/object.h"
+#include "engine/core/reflection.h"
+
+namespace characters {
+
+QS_COMPONENT(BlendshapeMultipliers, "BlendshapeMultipliers") {
+  t.Order(1200)
+      .Field("renderers", &BlendshapeMultipliers::renderers)
+      .Field("mouth", &BlendshapeMultipliers::mouth, "Moltiplicatori per zona")
+      .Field("visemes", &BlendshapeMultipliers::visemes, "Moltiplicatori per zona")
+      .Field("jaw", &BlendshapeMultipliers::jaw, "Moltiplicatori per zona")
+      .Field("brows", &BlendshapeMultipliers::brows, "Moltiplicatori per zona")
+      .Field("eyes", &BlendshapeMultipliers::eyes, "Moltiplicatori per zona")
+      .Field("cheeks", &BlendshapeMultipliers::cheeks, "Moltiplicatori per zona")
+      .Field("nose", &BlendshapeMultipliers::nose, "Moltiplicatori per zona")
+      .Field("overrides", &BlendshapeMultipliers::overrides, "Singole forme (hanno la precedenza sulla zona)")
+      .Field("maximumWeight", &BlendshapeMultipliers::maximumWeight)
+      .Op("RefreshBindings", &BlendshapeMultipliers::RefreshBindings);
+}
+
+QS_COMPONENT(BlendshapeEmphasis, "BlendshapeEmphasis") {
+  t.Order(0)
+      .Field("browEmphasis", &BlendshapeEmphasis::browEmphasis, "Expression tuning")
+      .Field("eyeEmphasis", &BlendshapeEmphasis::eyeEmphasis, "Expression tuning")
+      .Field("cheekEmphasis", &BlendshapeEmphasis::cheekEmphasis, "Expression tuning")
+      .Field("noseEmphasis", &BlendshapeEmphasis::noseEmphasis, "Expression tuning")
+      .Field("mouthEmphasis", &BlendshapeEmphasis::mouthEmphasis, "Expression tuning")
+      .Field("jawEmphasis", &BlendshapeEmphasis::jawEmphasis, "Expression tuning");
+}
+
+void from_json(const nlohmann::json& j, BlendshapeMultipliers::ShapeMultiplier& m) {
+  if (!j.is_object()) throw nlohmann::json::type_error::create(302, "expected {\"blendShape\", \"multiplier\"}", &j);
+  if (auto it = j.find("blendShape"); it != j.end()) m.blendShape = it->get<std::string>();
+  if (auto it = j.find("multiplier"); it != j.end()) m.multiplier = it->get<float>();
+}
+
+void to_json(nlohmann::json& j, const BlendshapeMultipliers::ShapeMultiplier& m) {
+  j = {{"blendShape", m.blendShape}, {"multiplier", m.multiplier}};
+}
+
+float BlendshapeMultipliers::MultiplierFor(const std::string& shapeName) const {
+  const std::string n = ShapeName(shapeName);
+  for (auto& o : overrides)
+    if (EqualsIgnoreCase(ShapeName(o.blendShape), n)) return o.multiplier;
+  const std::pair<const char*, float> zones[] = {{"Mouth_", mouth}, {"V_", visemes}, {"Jaw_", jaw},
+                                                 {"Brow_", brows},  {"Eye_", eyes},   {"Cheek_", cheeks},
+                                                 {"Nose_", nose}};
+  for (auto& [prefix, value] : zones)
+    if (StartsWithIgnoreCase(n, prefix)) return value;
+  return 1;
+}
+
+std::vector<eng::SkinnedMesh*> BlendshapeMultipliers::Meshes() const {
+  return FindFaceMeshes(*this, renderers, /*dropRepeats=*/false);
+}
+
+void BlendshapeMultipliers::RefreshBindings() {
+  GiveBackAll(bindings_);
+  bindings_.clear();
+  std::unordered_set<const eng::SkinnedMesh*> handled;
+  for (eng::SkinnedMesh* m : Meshes()) {
+    if (!handled.insert(m).second) continue;
+    const auto& mesh = *m->sharedMesh();
+    for (int i = 0; i < mesh.BlendShapeCount(); ++i) {
+      const float k = MultiplierFor(mesh.GetBlendShapeName(i));
+      if (Approximately(k, 1)) continue;
+      Binding b;
+      b.renderer = eng::Ref<eng::SkinnedMesh>(m);
+      b.index = i;
+      b.multiplier = k;
+      bindings_.push_back(b);
+    }
+  }
+  dirty_ = false;
+}
+
+void BlendshapeMultipliers::OnEnable() { JoinOverlays(*this, *this); }
+
+void BlendshapeMultipliers::OnDisable() {
+  GiveBackWrites();
+  LeaveOverlays(*this);
+}
+
+void BlendshapeMultipliers::GiveBackWrites() { GiveBackAll(bindings_); }
+
+void BlendshapeMultipliers::LateUpdate() {
+  if (dirty_) RefreshBindings();
+  const float top = std::max(0.0f, maximumWeight);
+  for (auto& b : bindings_) {
+    if (!b.renderer) continue;
+    b.Write(std::clamp(b.Read() * b.multiplier, 0.0f, top));
+  }
+}
+
+void BlendshapeEmphasis::Start() {
+  eng::SkinnedMesh* m = object()->GetComponent<eng::SkinnedMesh>();
+  if (!m || !m->sharedMesh()) return;
+  smr_ = eng::Ref<eng::SkinnedMesh>(m);
+  blendShapeCount_ = m->sharedMesh()->BlendShapeCount();
+}
+
+void BlendshapeEmphasis::LateUpdate() {
+  eng::SkinnedMesh* m = smr_.get();
+  if (!m || !m->sharedMesh()) return;
+  const auto& mesh = *m->sharedMesh();
+  const int64_t frame = EngineOf(*this).time().frameCount;
+  const std::pair<const char*, float> words[] = {{"Brow", browEmphasis},   {"Eye", eyeEmphasis},
+                                                 {"Cheek", cheekEmphasis}, {"Nose", noseEmphasis},
+                                                 {"Mouth", mouthEmphasis}, {"Jaw", jawEmphasis}};
+  const int count = std::min(blendShapeCount_, mesh.BlendShapeCount());
+  for (int i = 0; i < count; ++i) {
+    // Only this frame's animated value: a weight nothing rewrote already
+    // holds last frame's product and would compound.
+    if (!m->AnimatedInFrame(i, frame)) continue;
+    const std::string& name = mesh.GetBlendShapeName(i);
+    for (auto& [word, factor] : words)
+      if (name.find(word) != std::string::npos) m->SetBlendShapeWeight(i, m->GetBlendShapeWeight(i) * factor);
+  }
+}
+
+}  // namespace characters

@@ -1,0 +1,50 @@
+#pragma once
+// Makes both eyes follow the good one: after the animation it copies the good
+// eye bone's local rotation onto the other eye bone, and each gaze blendshape
+// of the good side onto its partner on the other side.
+#include <string>
+#include <vector>
+
+#include "characters/face_rig.h"
+#include "engine/core/component.h"
+
+namespace eng {
+class Object;
+}
+
+namespace characters {
+
+class CharacterEyeCopy : public eng::Component {
+ public:
+  enum class Occhio { Sinistro = 0, Destro = 1 };
+
+  Occhio sorgente = Occhio::Sinistro;
+  bool copiaRotazione = true;
+  bool copiaBlendshape = true;
+  eng::Ref<eng::Object> occhioSinistro;
+  eng::Ref<eng::Object> occhioDestro;
+  MeshList renderers;
+
+  void Aggiorna();
+  int CoppieBlendshape() const { return static_cast<int>(coppie_.size()); }
+  void OnDesignerChanged() { dirty_ = true; }
+
+  // The right-side partner of a left gaze shape's short name; empty when the
+  // name is not a left gaze shape of any naming scheme.
+  static std::string Partner(const std::string& name);
+
+ protected:
+  void OnEnable() override { dirty_ = true; }
+  void LateUpdate() override;
+
+ private:
+  struct Coppia {
+    eng::Ref<eng::SkinnedMesh> renderer;
+    int sinistro = -1;
+    int destro = -1;
+  };
+  std::vector<Coppia> coppie_;
+  bool dirty_ = true;
+};
+
+}  // namespace characters

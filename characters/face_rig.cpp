@@ -1,0 +1,105 @@
+#include "characters/face_rig.h"
+
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+#include "engine/core/object.h"
+
+namespace characters {
+
+std::string ShapeName(std::string_view name) {
+  const size_t cut = name.find_last_of(".:");
+  return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
+}
+
+bool IsBlank(std::string_view text) {
+  for (char c : text)
+    if (!std::isspace(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+std::string ShapeNameOrEmpty(std::string_view name) { return IsBlank(name) ? std::string() : ShapeName(name); }
+
+namespace {
+char Fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+}  // namespace
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Fold(a[i]) != Fold(b[i])) return false;
+  return true;
+}
+
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
+}
+
+size_t IgnoreCaseHash::operator()(std::string_view s) const {
+  size_t h = 1469598103934665603ull;
+  for (char c : s) h = (h ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ull;
+  return h;
+}
+
+bool Approximately(float a, float b) {
+  const float tolerance = std::max(1e-6f * std::max(std::abs(a), std::abs(b)),
+                                   8 * std::numeric_limits<float>::denorm_min());
+  return std::abs(a - b) < tolerance;
+}
+
+std::vector<eng::SkinnedMesh*> FindFaceMeshes(const eng::Component& owner, const MeshList& renderers,
+                                              bool dropRepeats) {
+  std::vector<eng::SkinnedMesh*> candidates;
+  if (!renderers.empty()) {
+    for (auto& r : renderers) candidates.push_back(r.get());
+  } else if (eng::Object* o = owner.object()) {
+    candidates = o->GetComponentsInChildren<eng::SkinnedMesh>(true);
+  }
+  std::vector<eng::SkinnedMesh*> out;
+  std::unordered_set<const eng::SkinnedMesh*> seen;
+  for (eng::SkinnedMesh* m : candidates) {
+    if (!m || !m->sharedMesh()) continue;
+    if (dropRepeats && !seen.insert(m).second) continue;
+    out.push_back(m);
+  }
+  return out;
+}
+
+float OverlayWrite::Read() {
+  eng::SkinnedMesh* m = renderer.get();
+  source = m ? m->GetBlendShapeWeight(index) : 0.0f;
+  return source;
+}
+
+void OverlayWrite::Write(float value) {
+  eng::SkinnedMesh* m = renderer.get();
+  if (!m) return;
+  written = value;
+  m->SetBlendShapeWeight(index, value);
+  applied = true;
+}
+
+void OverlayWrite::GiveBack() {
+  if (!applied) return;
+  if (eng::SkinnedMesh* m = renderer.get())
+    if (Approximately(m->GetBlendShapeWeight(index), written)) m->SetBlendShapeWeight(index, source);
+  applied = false;
+}
+
+void JoinOverlays(eng::Component& owner, eng::AnimationOverlay& overlay) {
+  eng::AnimationSystem::Of(EngineOf(owner)).AddOverlay(owner, overlay);
+}
+
+void LeaveOverlays(eng::Component& owner) { eng::AnimationSystem::Of(EngineOf(owner)).RemoveOverlay(owner); }
+
+void from_json(const nlohmann::json& j, ShapeWeight& s) {
+  if (!j.is_object()) throw nlohmann::json::type_error::create(302, "expected {\"blendShape\", \"weight\"}", &j);
+  if (auto it = j.find("blendShape"); it != j.end()) s.blendShape = it->get<std::string>();
+  if (auto it = j.find("weight"); it != j.end()) s.weight = it->get<float>();
+}
+
+void to_json(nlohmann::json& j, const ShapeWeight& s) { j = {{"blendShape", s.blendShape}, {"weight", s.weight}}; }
+
+}  // namespace characters

@@ -1,0 +1,62 @@
+#include "engine/anim/animation_system.h"
+
+#include <algorithm>
+
+#include "engine/anim/animator.h"
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+
+namespace eng {
+
+AnimationSystem& AnimationSystem::Of(Engine& engine) {
+  AnimationSystem& system = engine.Service<AnimationSystem>();
+  if (!system.attached_) {
+    system.attached_ = true;
+    Engine* e = &engine;
+    engine.OnPhase(Phase::Animate, [e, &system] { system.Run(e->time().deltaTime); });
+  }
+  return system;
+}
+
+void AnimationSystem::AddOverlay(Component& owner, AnimationOverlay& overlay) {
+  RemoveOverlay(owner);
+  overlays_.push_back({Ref<Component>(&owner), &overlay, nextSeq_++});
+}
+
+void AnimationSystem::RemoveOverlay(const Component& owner) {
+  std::erase_if(overlays_, [&](const OverlayEntry& e) { return !e.owner || e.owner.get() == &owner; });
+}
+
+void AnimationSystem::AddAnimator(Animator& animator) {
+  RemoveAnimator(animator);
+  animators_.push_back(Ref<Animator>(&animator));
+}
+
+void AnimationSystem::RemoveAnimator(const Animator& animator) {
+  std::erase_if(animators_, [&](const Ref<Animator>& a) { return !a || a.get() == &animator; });
+}
+
+void AnimationSystem::GiveBack() {
+  std::erase_if(overlays_, [](const OverlayEntry& e) { return !e.owner; });
+  // The late pass wrote in ascending execution order (ties: the order the
+  // overlays joined); unwinding goes the other way.
+  std::stable_sort(overlays_.begin(), overlays_.end(), [](const OverlayEntry& a, const OverlayEntry& b) {
+    const int oa = a.owner->ExecutionOrder(), ob = b.owner->ExecutionOrder();
+    if (oa != ob) return oa > ob;
+    return a.seq > b.seq;
+  });
+  // A give-back may disable another overlay; walk a snapshot.
+  auto snapshot = overlays_;
+  for (auto& e : snapshot)
+    if (e.owner) e.overlay->GiveBackWrites();
+}
+
+void AnimationSystem::Run(float dt) {
+  GiveBack();
+  std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
+  auto snapshot = animators_;
+  for (auto& a : snapshot)
+    if (Animator* animator = a.get(); animator && animator->IsActiveAndEnabled()) animator->Evaluate(dt);
+}
+
+}  // namespace eng

@@ -1,0 +1,272 @@
+#include "engine/anim/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/animation_system.h"
+#include "engine/anim/skinned_mesh.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/reflection.h"
+
+namespace eng {
+
+QS_COMPONENT(Animator, "Animator") {
+  t.Field("controller", &Animator::controller)
+      .Field("rig", &Animator::rig)
+      .Field("speed", &Animator::speed)
+      .Op("SetSpeed", &Animator::SetSpeed);
+}
+
+void Animator::OnEnable() { AnimationSystem::Of(Engine::Get()).AddAnimator(*this); }
+
+void Animator::OnDisable() { AnimationSystem::Of(Engine::Get()).RemoveAnimator(*this); }
+
+void Animator::EnsureStarted() {
+  if (started_ == controller) return;
+  started_ = controller;
+  layers_.clear();
+  params_.clear();
+  targets_.clear();
+  if (!controller) return;
+  for (auto& [name, value] : controller->parameters) params_[name] = value;
+  for (auto& layer : controller->layers) {
+    LayerState st;
+    st.state = layer.defaultState;
+    layers_.push_back(st);
+  }
+}
+
+bool Animator::HasParameter(const std::string& parameter) const {
+  return controller && std::any_of(controller->parameters.begin(), controller->parameters.end(),
+                                   [&](auto& p) { return p.first == parameter; });
+}
+
+void Animator::SetBool(const std::string& parameter, bool value) {
+  EnsureStarted();
+  auto it = params_.find(parameter);
+  if (it == params_.end()) {
+    if (std::find(warned_.begin(), warned_.end(), parameter) == warned_.end()) {
+      warned_.push_back(parameter);
+      Log::Warning("[Animator] Parametro sconosciuto: \"" + parameter + "\".", object());
+    }
+    return;
+  }
+  it->second = value;
+}
+
+bool Animator::GetBool(const std::string& parameter) const {
+  if (started_ != controller) {  // not yet evaluated: the controller's defaults
+    if (controller)
+      for (auto& [name, value] : controller->parameters)
+        if (name == parameter) return value;
+    return false;
+  }
+  auto it = params_.find(parameter);
+  return it != params_.end() && it->second;
+}
+
+int Animator::LayerCount() const { return controller ? static_cast<int>(controller->layers.size()) : 0; }
+
+std::string Animator::CurrentStateName(int layer) const {
+  if (layer < 0 || layer >= LayerCount()) return {};
+  const auto& l = controller->layers[static_cast<size_t>(layer)];
+  const int s = started_ == controller ? layers_[static_cast<size_t>(layer)].state : l.defaultState;
+  return l.states[static_cast<size_t>(s)].name;
+}
+
+std::string Animator::NextStateName(int layer) const {
+  if (layer < 0 || layer >= LayerCount() || started_ != controller) return {};
+  const int n = layers_[static_cast<size_t>(layer)].next;
+  return n < 0 ? std::string() : controller->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(n)].name;
+}
+
+bool Animator::IsInTransition(int layer) const { return !NextStateName(layer).empty(); }
+
+float Animator::NormalizedTime(int layer) const {
+  if (layer < 0 || layer >= LayerCount() || started_ != controller) return 0;
+  const LayerState& st = layers_[static_cast<size_t>(layer)];
+  const auto& s = controller->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(st.state)];
+  return s.clip ? st.time / s.clip->length : 0;
+}
+
+Object* Animator::GetBoneTransform(HumanBone bone) const {
+  if (!IsHuman() || bone == HumanBone::Count || !object()) return nullptr;
+  const std::string& path = rig->humanoid[Idx(bone)];
+  return path.empty() ? nullptr : object()->Find(path);
+}
+
+void Animator::SetIKPosition(IKGoal goal, Vec3 position) { goals_[Idx(goal)].position = position; }
+void Animator::SetIKRotation(IKGoal goal, Vec3 eulerDegrees) { goals_[Idx(goal)].rotation = eulerDegrees; }
+void Animator::SetIKPositionWeight(IKGoal goal, float weight) { goals_[Idx(goal)].positionWeight = Clamp01(weight); }
+void Animator::SetIKRotationWeight(IKGoal goal, float weight) { goals_[Idx(goal)].rotationWeight = Clamp01(weight); }
+void Animator::SetIKHintPosition(IKHint hint, Vec3 position) { hints_[Idx(hint)].position = position; }
+void Animator::SetIKHintPositionWeight(IKHint hint, float weight) { hints_[Idx(hint)].weight = Clamp01(weight); }
+
+bool Animator::ConditionsHold(const AnimatorTransition& t, const AnimatorLayer& layer, const LayerState& st) const {
+  if (t.from >= 0 && t.from != st.state) return false;
+  if (t.from < 0 && t.to == st.state) return false;  // "any state" never re-enters the state it is in
+  for (auto& [name, want] : t.when) {
+    auto it = params_.find(name);
+    if (it == params_.end() || it->second != want) return false;
+  }
+  if (t.exitTime >= 0) {
+    const auto& s = layer.states[static_cast<size_t>(st.state)];
+    const float normalised = s.clip ? st.time / s.clip->length : 1.0f;
+    if (normalised < t.exitTime) return false;
+  }
+  return true;
+}
+
+void Animator::StepLayer(const AnimatorLayer& layer, LayerState& st, float dt) {
+  const auto stateSpeed = [&](int s) { return layer.states[static_cast<size_t>(s)].speed; };
+  st.time += dt * stateSpeed(st.state);
+  if (st.next >= 0) {
+    st.nextTime += dt * stateSpeed(st.next);
+    st.elapsed += dt;
+    if (st.elapsed >= st.duration) {
+      st.state = st.next;
+      st.time = st.nextTime;
+      st.next = -1;
+    }
+    return;
+  }
+  for (const auto& t : layer.transitions) {
+    if (!ConditionsHold(t, layer, st)) continue;
+    if (t.duration <= 0) {
+      st.state = t.to;
+      st.time = 0;
+    } else {
+      st.next = t.to;
+      st.nextTime = 0;
+      st.elapsed = 0;
+      st.duration = t.duration;
+    }
+    return;
+  }
+}
+
+Animator::Target* Animator::Resolve(const AnimationCurve& curve) {
+  const std::string key = curve.path + '\n' + std::to_string(static_cast<int>(curve.target)) + curve.shape +
+                          std::to_string(curve.axis);
+  auto [it, fresh] = targets_.try_emplace(key);
+  Target& t = it->second;
+  if (!fresh && t.ref && (curve.target != AnimationCurve::Target::BlendShape || t.mesh)) return &t;
+  // First use, or the object has gone: look again.
+  t = Target{};
+  Object* o = curve.path.empty() ? object() : object()->Find(curve.path);
+  if (!o) return nullptr;
+  t.object = o;
+  t.ref = Ref<Object>(o);
+  if (curve.target == AnimationCurve::Target::BlendShape) {
+    SkinnedMesh* m = o->GetComponent<SkinnedMesh>();
+    if (!m || !m->sharedMesh()) return nullptr;
+    t.index = m->sharedMesh()->GetBlendShapeIndex(curve.shape);
+    if (t.index < 0) return nullptr;
+    t.mesh = Ref<SkinnedMesh>(m);
+  }
+  t.rest = Read(t, curve);
+  t.restTaken = true;
+  return &t;
+}
+
+float Animator::Read(const Target& t, const AnimationCurve& c) const {
+  switch (c.target) {
+    case AnimationCurve::Target::BlendShape: return t.mesh ? t.mesh->GetBlendShapeWeight(t.index) : 0.0f;
+    case AnimationCurve::Target::LocalPosition: return (&t.object->transform.localPosition.x)[c.axis];
+    case AnimationCurve::Target::LocalEulerAngles: return (&t.object->transform.localEulerAngles.x)[c.axis];
+  }
+  return 0;
+}
+
+void Animator::Write(const Target& t, const AnimationCurve& c, float value) {
+  switch (c.target) {
+    case AnimationCurve::Target::BlendShape:
+      if (SkinnedMesh* m = t.mesh.get()) m->SetAnimatedWeight(t.index, value, Engine::Get().time().frameCount);
+      return;
+    case AnimationCurve::Target::LocalPosition: {
+      Vec3 p = t.object->transform.localPosition;
+      (&p.x)[c.axis] = value;
+      t.object->transform.localPosition = p;
+      return;
+    }
+    case AnimationCurve::Target::LocalEulerAngles: {
+      Vec3 e = t.object->transform.localEulerAngles;
+      (&e.x)[c.axis] = value;
+      t.object->transform.localEulerAngles = e;
+      return;
+    }
+  }
+}
+
+namespace {
+float ClipTime(const AnimationClip& clip, float time) {
+  if (clip.loop) {
+    const float t = std::fmod(time, clip.length);
+    return t < 0 ? t + clip.length : t;
+  }
+  return std::clamp(time, 0.0f, clip.length);
+}
+}  // namespace
+
+void Animator::ApplyLayer(const AnimatorLayer& layer, const LayerState& st) {
+  const AnimationClip* cur = layer.states[static_cast<size_t>(st.state)].clip.get();
+  const AnimationClip* nxt = st.next >= 0 ? layer.states[static_cast<size_t>(st.next)].clip.get() : nullptr;
+  const float w = st.next >= 0 && st.duration > 0 ? Clamp01(st.elapsed / st.duration) : 0.0f;
+  // A value only one side animates blends with its rest value.
+  if (cur) {
+    const float tc = ClipTime(*cur, st.time);
+    for (const auto& c : cur->curves) {
+      Target* t = Resolve(c);
+      if (!t) continue;
+      float v = c.Evaluate(tc);
+      if (st.next >= 0) {
+        float other = t->rest;
+        if (nxt)
+          for (const auto& n : nxt->curves)
+            if (n.path == c.path && n.target == c.target && n.shape == c.shape && n.axis == c.axis) {
+              other = n.Evaluate(ClipTime(*nxt, st.nextTime));
+              break;
+            }
+        v = Lerp(v, other, w);
+      }
+      Write(*t, c, v);
+    }
+  }
+  if (nxt) {
+    const float tn = ClipTime(*nxt, st.nextTime);
+    for (const auto& n : nxt->curves) {
+      bool shared = false;
+      if (cur)
+        for (const auto& c : cur->curves)
+          if (n.path == c.path && n.target == c.target && n.shape == c.shape && n.axis == c.axis) shared = true;
+      if (shared) continue;
+      Target* t = Resolve(n);
+      if (t) Write(*t, n, Lerp(t->rest, n.Evaluate(tn), w));
+    }
+  }
+}
+
+void Animator::Evaluate(float dt) {
+  EnsureStarted();
+  if (!controller) return;
+  const float scaled = dt * speed;
+  for (size_t i = 0; i < controller->layers.size(); ++i) {
+    StepLayer(controller->layers[i], layers_[i], scaled);
+    ApplyLayer(controller->layers[i], layers_[i]);
+  }
+  for (size_t i = 0; i < controller->layers.size(); ++i) {
+    if (!controller->layers[i].ikPass) continue;
+    for (auto& c : object()->Components())
+      if (auto* listener = dynamic_cast<IKPassListener*>(c.get()); listener && c->IsActiveAndEnabled())
+        listener->OnIKPass(static_cast<int>(i));
+    SolveArms();
+  }
+}
+
+void Animator::SolveArms() {
+  // Posing the arm bones needs world transforms; see two_bone_ik.h.
+}
+
+}  // namespace eng

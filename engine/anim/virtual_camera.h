@@ -1,0 +1,33 @@
+#pragma once
+// Virtual cameras: framings the camera system can film through. One is on
+// air at a time: among the active and enabled ones, the highest `priority`,
+// and among equals the one activated last. Switching cameras is activating
+// and deactivating their objects (or changing priorities).
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/entity.h"
+
+namespace eng {
+
+class Engine;
+
+class VirtualCamera : public Component {
+ public:
+  int priority = 10;
+  float fieldOfView = 40;  // degrees, vertical
+
+  uint64_t ActivationSeq() const { return activation_; }
+  // The camera on air in `engine`, or null when no virtual camera is live.
+  static VirtualCamera* OnAir(Engine& engine);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  uint64_t activation_ = 0;
+};
+
+}  // namespace eng
