@@ -16,9 +16,9 @@ class BalleriniCameraController : public eng::Component {
 
   void Cambia();
   int Corrente() const { return corrente_; }
-  void OnDesignerChanged();
 
  protected:
+  void OnDesignerChanged() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;

@@ -39,9 +39,9 @@ class BlendshapeMultipliers : public eng::Component, public eng::AnimationOverla
   int ControlledShapeCount() const { return static_cast<int>(bindings_.size()); }
 
   void GiveBackWrites() override;
-  void OnDesignerChanged() { dirty_ = true; }
 
  protected:
+  void OnDesignerChanged() override { dirty_ = true; }
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;

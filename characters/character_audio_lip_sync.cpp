@@ -92,7 +92,7 @@ void CharacterAudioLipSync::AttachTap() {
   tapSilentSeconds_ = 0;
   lastTapCount_ = -1;
   eng::AudioSource* src = audioSource.get();
-  if (!src) return;
+  if (!EngineOf(*this).IsPlaying() || !src) return;
   eng::Object* o = src->object();
   AudioOutputTap* tap = o->GetComponent<AudioOutputTap>();
   if (!tap) tap = o->AddComponent<AudioOutputTap>();

@@ -62,7 +62,6 @@ class CharacterAudioLipSync : public eng::Component, public eng::AnimationOverla
   bool IsControllingShape(const std::string& shapeName);
 
   void GiveBackWrites() override;
-  void OnDesignerChanged() { dirty_ = true; }
 
   // The five targets of one analysis: level, round, open, wide, sibilant.
   using Targets = std::array<float, 5>;
@@ -71,6 +70,7 @@ class CharacterAudioLipSync : public eng::Component, public eng::AnimationOverla
   Targets AnalyzeWindow(const float* window, float rate, float dt);
 
  protected:
+  void OnDesignerChanged() override { dirty_ = true; }
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;

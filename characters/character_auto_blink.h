@@ -32,10 +32,9 @@ class CharacterAutoBlink : public eng::Component, public eng::AnimationOverlay {
   float Closure(float t) const;
 
   void GiveBackWrites() override;
-  // A designer value changed in the editor.
-  void OnDesignerChanged();
 
  protected:
+  void OnDesignerChanged() override;
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;

@@ -85,7 +85,7 @@ void CharacterEmotions::RefreshBindings() {
 }
 
 void CharacterEmotions::SetEmotion(int presetIndex) {
-  if (!IsActiveAndEnabled()) return;
+  if (!EngineOf(*this).IsPlaying() || !IsActiveAndEnabled()) return;
   if (presetIndex < -1 || presetIndex >= static_cast<int>(presets.size())) return;
   if (!controlling_) RefreshBindings();
   const EmotionPreset* preset = presetIndex >= 0 ? &presets[static_cast<size_t>(presetIndex)] : nullptr;

@@ -27,13 +27,13 @@ class CharacterEyeCopy : public eng::Component {
 
   void Aggiorna();
   int CoppieBlendshape() const { return static_cast<int>(coppie_.size()); }
-  void OnDesignerChanged() { dirty_ = true; }
 
   // The right-side partner of a left gaze shape's short name; empty when the
   // name is not a left gaze shape of any naming scheme.
   static std::string Partner(const std::string& name);
 
  protected:
+  void OnDesignerChanged() override { dirty_ = true; }
   void OnEnable() override { dirty_ = true; }
   void LateUpdate() override;
 

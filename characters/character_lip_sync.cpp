@@ -118,7 +118,7 @@ bool CharacterLipSync::CanDrive() const {
 }
 
 void CharacterLipSync::PlayAudio() {
-  if (!IsActiveAndEnabled()) return;
+  if (!EngineOf(*this).IsPlaying() || !IsActiveAndEnabled()) return;
   RefreshBindings();
   eng::AudioSource* src = audioSource.get();
   if (!src || !src->Clip()) {

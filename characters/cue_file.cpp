@@ -21,6 +21,8 @@ json Parse(const std::string& text) {
     });
   } catch (const json::parse_error& e) {
     throw CueFileError("JSON malformato al byte " + std::to_string(e.byte));
+  } catch (const json::out_of_range&) {
+    throw CueFileError("numero fuori intervallo nel JSON");
   } catch (const json::exception& e) {
     throw CueFileError(std::string("JSON non leggibile: ") + e.what());
   }
