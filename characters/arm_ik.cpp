@@ -86,12 +86,12 @@ void ArmIK::Pose(Arm& arm, eng::IKGoal goal, eng::IKHint hint) {
   if (eng::Object* target = arm.handTarget.get()) {
     a.SetIKPositionWeight(goal, arm.blend * arm.positionWeight);
     a.SetIKRotationWeight(goal, arm.blend * arm.rotationWeight);
-    a.SetIKPosition(goal, target->transform.localPosition);
-    a.SetIKRotation(goal, target->transform.localEulerAngles);
+    a.SetIKPosition(goal, target->transform.position());
+    a.SetIKRotation(goal, target->transform.rotation());
   }
   if (eng::Object* h = arm.elbowHint.get()) {
     a.SetIKHintPositionWeight(hint, arm.blend * arm.hintWeight);
-    a.SetIKHintPosition(hint, h->transform.localPosition);
+    a.SetIKHintPosition(hint, h->transform.position());
   } else {
     a.SetIKHintPositionWeight(hint, 0);
   }

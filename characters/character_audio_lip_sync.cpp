@@ -192,7 +192,7 @@ CharacterAudioLipSync::Targets CharacterAudioLipSync::AnalyzeWindow(const float*
   const float* newest = window + (FftSize - 512);
   const float rms = Rms(newest, 512);
   if (!(std::max(0.0f, rms - noiseThreshold) > 0)) return {};
-  fft_.Compute(window, spectrum_.data());
+  analyzer_.fft.Compute(std::span<const float>(window, FftSize), spectrum_);
   return FromLevelAndSpectrum(rms, spectrum_.data(), rate, dt);
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "characters/face_rig.h"
-#include "characters/voice_spectrum.h"
+#include "engine/audio/spectrum.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 
@@ -99,7 +99,12 @@ class CharacterAudioLipSync : public eng::Component, public eng::AnimationOverla
   std::vector<float> fftRe_ = std::vector<float>(FftSize);
   std::vector<float> samples_ = std::vector<float>(512);
   std::vector<float> spectrum_ = std::vector<float>(SpectrumSize);
-  VoiceSpectrum fft_;
+  // Made per component: an analyzer is for one thread at a time.
+  struct Analyzer {
+    eng::SpectrumAnalyzer fft{SpectrumSize};
+    Analyzer() = default;
+    Analyzer(const Analyzer&) {}
+  } analyzer_;
 };
 
 void from_json(const nlohmann::json& j, CharacterAudioLipSync::MouthShape& m);

@@ -77,7 +77,7 @@ void CharacterEyeCopy::LateUpdate() {
   if (copiaRotazione && occhioSinistro && occhioDestro) {
     eng::Object* from = fromLeft ? occhioSinistro.get() : occhioDestro.get();
     eng::Object* to = fromLeft ? occhioDestro.get() : occhioSinistro.get();
-    to->transform.localEulerAngles = from->transform.localEulerAngles;
+    to->transform.SetLocalRotation(from->transform.localRotation());
   }
   if (!copiaBlendshape) return;
   for (auto& c : coppie_) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/animation_system.h"
+#include "engine/anim/two_bone_ik.h"
 #include "engine/anim/skinned_mesh.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -98,7 +99,7 @@ Object* Animator::GetBoneTransform(HumanBone bone) const {
 }
 
 void Animator::SetIKPosition(IKGoal goal, Vec3 position) { goals_[Idx(goal)].position = position; }
-void Animator::SetIKRotation(IKGoal goal, Vec3 eulerDegrees) { goals_[Idx(goal)].rotation = eulerDegrees; }
+void Animator::SetIKRotation(IKGoal goal, Quat rotation) { goals_[Idx(goal)].rotation = rotation; }
 void Animator::SetIKPositionWeight(IKGoal goal, float weight) { goals_[Idx(goal)].positionWeight = Clamp01(weight); }
 void Animator::SetIKRotationWeight(IKGoal goal, float weight) { goals_[Idx(goal)].rotationWeight = Clamp01(weight); }
 void Animator::SetIKHintPosition(IKHint hint, Vec3 position) { hints_[Idx(hint)].position = position; }
@@ -174,8 +175,14 @@ Animator::Target* Animator::Resolve(const AnimationCurve& curve) {
 float Animator::Read(const Target& t, const AnimationCurve& c) const {
   switch (c.target) {
     case AnimationCurve::Target::BlendShape: return t.mesh ? t.mesh->GetBlendShapeWeight(t.index) : 0.0f;
-    case AnimationCurve::Target::LocalPosition: return (&t.object->transform.localPosition.x)[c.axis];
-    case AnimationCurve::Target::LocalEulerAngles: return (&t.object->transform.localEulerAngles.x)[c.axis];
+    case AnimationCurve::Target::LocalPosition: {
+      const Vec3 p = t.object->transform.localPosition();
+      return (&p.x)[c.axis];
+    }
+    case AnimationCurve::Target::LocalEulerAngles: {
+      const Vec3 e = t.object->transform.localEulerAngles();
+      return (&e.x)[c.axis];
+    }
   }
   return 0;
 }
@@ -186,15 +193,15 @@ void Animator::Write(const Target& t, const AnimationCurve& c, float value) {
       if (SkinnedMesh* m = t.mesh.get()) m->SetAnimatedWeight(t.index, value, Engine::Get().time().frameCount);
       return;
     case AnimationCurve::Target::LocalPosition: {
-      Vec3 p = t.object->transform.localPosition;
+      Vec3 p = t.object->transform.localPosition();
       (&p.x)[c.axis] = value;
-      t.object->transform.localPosition = p;
+      t.object->transform.SetLocalPosition(p);
       return;
     }
     case AnimationCurve::Target::LocalEulerAngles: {
-      Vec3 e = t.object->transform.localEulerAngles;
+      Vec3 e = t.object->transform.localEulerAngles();
       (&e.x)[c.axis] = value;
-      t.object->transform.localEulerAngles = e;
+      t.object->transform.SetLocalEulerAngles(e);
       return;
     }
   }
@@ -250,6 +257,7 @@ void Animator::ApplyLayer(const AnimatorLayer& layer, const LayerState& st) {
 
 void Animator::Evaluate(float dt) {
   EnsureStarted();
+  PutBackIKPose();
   if (!controller) return;
   const float scaled = dt * speed;
   for (size_t i = 0; i < controller->layers.size(); ++i) {
@@ -265,8 +273,54 @@ void Animator::Evaluate(float dt) {
   }
 }
 
+void Animator::PutBackIKPose() {
+  for (auto& [bone, rotation] : ikPose_)
+    if (Object* o = bone.get()) o->transform.SetLocalRotation(rotation);
+  ikPose_.clear();
+}
+
 void Animator::SolveArms() {
-  // Posing the arm bones needs world transforms; see two_bone_ik.h.
+  if (!IsHuman()) return;
+  SolveArm(HumanBone::LeftUpperArm, HumanBone::LeftLowerArm, HumanBone::LeftHand, goals_[0], hints_[0]);
+  SolveArm(HumanBone::RightUpperArm, HumanBone::RightLowerArm, HumanBone::RightHand, goals_[1], hints_[1]);
+}
+
+namespace {
+// The shortest turn that takes direction `from` onto direction `to`.
+Quat FromTo(Vec3 from, Vec3 to) {
+  const Vec3 a = from.Normalized(), b = to.Normalized();
+  const Vec3 axis = Vec3::Cross(a, b);
+  const float dot = std::clamp(Vec3::Dot(a, b), -1.0f, 1.0f);
+  if (axis.Length() < 1e-6f) {
+    if (dot > 0) return Quat::Identity();
+    Vec3 side = Vec3::Cross(a, Vec3::Right());
+    if (side.Length() < 1e-6f) side = Vec3::Cross(a, Vec3::Up());
+    return Quat::AngleAxis(180, side);
+  }
+  return Quat::AngleAxis(std::acos(dot) * kRadToDeg, axis);
+}
+}  // namespace
+
+void Animator::SolveArm(HumanBone upperBone, HumanBone lowerBone, HumanBone handBone, const Goal& goal,
+                        const Hint& hint) {
+  Object* upper = GetBoneTransform(upperBone);
+  Object* lower = GetBoneTransform(lowerBone);
+  Object* hand = GetBoneTransform(handBone);
+  if (!upper || !lower || !hand) return;
+  if (goal.positionWeight <= 0 && goal.rotationWeight <= 0) return;
+  for (Object* o : {upper, lower, hand}) ikPose_.emplace_back(Ref<Object>(o), o->transform.localRotation());
+  if (goal.positionWeight > 0) {
+    const Vec3 root = upper->transform.position();
+    const Vec3 mid = lower->transform.position();
+    const Vec3 end = hand->transform.position();
+    const TwoBoneSolution s = SolveTwoBone(root, mid, end, goal.position, goal.positionWeight, hint.position, hint.weight);
+    upper->transform.SetRotation(FromTo(mid - root, s.mid - root) * upper->transform.rotation());
+    const Vec3 midNow = lower->transform.position();
+    lower->transform.SetRotation(FromTo(hand->transform.position() - midNow, s.end - midNow) *
+                                 lower->transform.rotation());
+  }
+  if (goal.rotationWeight > 0)
+    hand->transform.SetRotation(Quat::Slerp(hand->transform.rotation(), goal.rotation, goal.rotationWeight));
 }
 
 }  // namespace eng

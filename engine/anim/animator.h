@@ -8,7 +8,8 @@
 // later layers over earlier ones, and then each layer marked `ikPass` runs its
 // IK pass: the IKPassListener components on the animator's object set hand
 // goals and elbow hints, and the two-bone solver poses the humanoid arms of
-// the rig. Playback speed scales every layer's time.
+// the rig on top of the animated pose. Playback speed scales every layer's
+// time.
 #include <array>
 #include <memory>
 #include <string>
@@ -67,13 +68,13 @@ class Animator : public Component {
 
   // IK goals and hints, world space; they keep their values until changed.
   void SetIKPosition(IKGoal goal, Vec3 position);
-  void SetIKRotation(IKGoal goal, Vec3 eulerDegrees);
+  void SetIKRotation(IKGoal goal, Quat rotation);
   void SetIKPositionWeight(IKGoal goal, float weight);
   void SetIKRotationWeight(IKGoal goal, float weight);
   void SetIKHintPosition(IKHint hint, Vec3 position);
   void SetIKHintPositionWeight(IKHint hint, float weight);
   Vec3 GetIKPosition(IKGoal goal) const { return goals_[Idx(goal)].position; }
-  Vec3 GetIKRotation(IKGoal goal) const { return goals_[Idx(goal)].rotation; }
+  Quat GetIKRotation(IKGoal goal) const { return goals_[Idx(goal)].rotation; }
   float GetIKPositionWeight(IKGoal goal) const { return goals_[Idx(goal)].positionWeight; }
   float GetIKRotationWeight(IKGoal goal) const { return goals_[Idx(goal)].rotationWeight; }
   Vec3 GetIKHintPosition(IKHint hint) const { return hints_[Idx(hint)].position; }
@@ -89,7 +90,8 @@ class Animator : public Component {
 
  private:
   struct Goal {
-    Vec3 position, rotation;
+    Vec3 position;
+    Quat rotation;
     float positionWeight = 0, rotationWeight = 0;
   };
   struct Hint {
@@ -124,6 +126,8 @@ class Animator : public Component {
   float Read(const Target& t, const AnimationCurve& c) const;
   void Write(const Target& t, const AnimationCurve& c, float value);
   void SolveArms();
+  void SolveArm(HumanBone upper, HumanBone lower, HumanBone hand, const Goal& goal, const Hint& hint);
+  void PutBackIKPose();
 
   std::shared_ptr<const AnimatorController> started_;  // the controller the layer states belong to
   std::vector<LayerState> layers_;
@@ -132,6 +136,9 @@ class Animator : public Component {
   std::unordered_map<std::string, Target> targets_;  // key: path + '\n' + property
   std::array<Goal, 2> goals_{};
   std::array<Hint, 2> hints_{};
+  // The local rotations IK turned away from, put back before the next
+  // evaluation so IK always starts from the animated pose.
+  std::vector<std::pair<Ref<Object>, Quat>> ikPose_;
 };
 
 }  // namespace eng

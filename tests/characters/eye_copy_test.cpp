@@ -35,19 +35,19 @@ TEST(CharacterEyeCopy, CopiesTheGoodSideOntoTheOther) {
   SetWeight(ch, "eyeLookInLeft", 30);
   SetWeight(ch, "eyeLookOutLeft", 10);
   SetWeight(ch, "head.Eye_L_Look_Down", 25);
-  l->transform.localEulerAngles = {5, 12, 0};
+  l->transform.SetLocalEulerAngles({5, 12, 0});
   w.Step();
   EXPECT_EQ(copy->CoppieBlendshape(), 3);  // the scheme-1 left shape has no partner
   EXPECT_FLOAT_EQ(Weight(ch, "eyeLookOutRight"), 30);
   EXPECT_FLOAT_EQ(Weight(ch, "eyeLookInRight"), 10);
   EXPECT_FLOAT_EQ(Weight(ch, "Eye_R_Look_Down"), 25);
-  EXPECT_EQ(r->transform.localEulerAngles, (eng::Vec3{5, 12, 0}));
+  EXPECT_LT(eng::Quat::Angle(r->transform.localRotation(), eng::Quat::Euler({5, 12, 0})), 1e-3f);
 
   copy->sorgente = CharacterEyeCopy::Occhio::Destro;
   copy->copiaRotazione = false;
   SetWeight(ch, "eyeLookOutRight", 70);
-  r->transform.localEulerAngles = {0, -3, 0};
+  r->transform.SetLocalEulerAngles({0, -3, 0});
   w.Step();
   EXPECT_FLOAT_EQ(Weight(ch, "eyeLookInLeft"), 70);
-  EXPECT_EQ(l->transform.localEulerAngles, (eng::Vec3{5, 12, 0}));  // rotation not copied
+  EXPECT_LT(eng::Quat::Angle(l->transform.localRotation(), eng::Quat::Euler({5, 12, 0})), 1e-3f);  // rotation not copied
 }
