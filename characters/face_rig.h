@@ -75,7 +75,7 @@ void GiveBackAll(std::vector<B>& bindings) {
 }
 
 // The engine a face component lives in.
-inline eng::Engine& EngineOf(const eng::Component&) { return eng::Engine::Get(); }
+inline eng::Engine& EngineOf(const eng::Component& c) { return c.engine(); }
 inline float ScaledDt(const eng::Component& c) { return EngineOf(c).time().deltaTime; }
 inline float UnscaledDt(const eng::Component& c) { return EngineOf(c).time().unscaledDeltaTime; }
 

@@ -20,9 +20,9 @@ QS_COMPONENT(Animator, "Animator") {
       .Op("SetSpeed", &Animator::SetSpeed);
 }
 
-void Animator::OnEnable() { AnimationSystem::Of(Engine::Get()).AddAnimator(*this); }
+void Animator::OnEnable() { AnimationSystem::Of(engine()).AddAnimator(*this); }
 
-void Animator::OnDisable() { AnimationSystem::Of(Engine::Get()).RemoveAnimator(*this); }
+void Animator::OnDisable() { AnimationSystem::Of(engine()).RemoveAnimator(*this); }
 
 void Animator::EnsureStarted() {
   if (started_ == controller) return;
@@ -190,7 +190,7 @@ float Animator::Read(const Target& t, const AnimationCurve& c) const {
 void Animator::Write(const Target& t, const AnimationCurve& c, float value) {
   switch (c.target) {
     case AnimationCurve::Target::BlendShape:
-      if (SkinnedMesh* m = t.mesh.get()) m->SetAnimatedWeight(t.index, value, Engine::Get().time().frameCount);
+      if (SkinnedMesh* m = t.mesh.get()) m->SetAnimatedWeight(t.index, value, engine().time().frameCount);
       return;
     case AnimationCurve::Target::LocalPosition: {
       Vec3 p = t.object->transform.localPosition();

@@ -20,13 +20,13 @@ struct LiveCameras {
 }  // namespace
 
 void VirtualCamera::OnEnable() {
-  auto& cams = Engine::Get().Service<LiveCameras>();
+  auto& cams = engine().Service<LiveCameras>();
   activation_ = cams.nextSeq++;
   cams.live.push_back(Ref<VirtualCamera>(this));
 }
 
 void VirtualCamera::OnDisable() {
-  auto& cams = Engine::Get().Service<LiveCameras>();
+  auto& cams = engine().Service<LiveCameras>();
   std::erase_if(cams.live, [this](const Ref<VirtualCamera>& c) { return !c || c.get() == this; });
 }
 
