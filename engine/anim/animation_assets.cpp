@@ -60,9 +60,9 @@ class Reader {
 
 std::string Index(const std::string& place, size_t i) { return place + "[" + std::to_string(i) + "]"; }
 
-AnimationCurve ReadCurve(const Reader& r, const json& j, const std::string& place) {
+ClipCurve ReadCurve(const Reader& r, const json& j, const std::string& place) {
   r.Object(j, place);
-  AnimationCurve c;
+  ClipCurve c;
   if (const json* p = r.Member(j, "path")) c.path = r.Text(*p, Reader::Join(place, "path"));
   const std::string propPlace = Reader::Join(place, "property");
   const std::string prop = r.Text(r.Required(j, "property", place), propPlace);
@@ -73,13 +73,13 @@ AnimationCurve ReadCurve(const Reader& r, const json& j, const std::string& plac
     r.Fail(propPlace, "unknown axis in '" + prop + "'");
   };
   if (prop.starts_with("blendShape.") && prop.size() > 11) {
-    c.target = AnimationCurve::Target::BlendShape;
+    c.target = ClipCurve::Target::BlendShape;
     c.shape = prop.substr(11);
   } else if (prop.starts_with("localPosition.")) {
-    c.target = AnimationCurve::Target::LocalPosition;
+    c.target = ClipCurve::Target::LocalPosition;
     c.axis = axisOf(prop.substr(14));
   } else if (prop.starts_with("localEulerAngles.")) {
-    c.target = AnimationCurve::Target::LocalEulerAngles;
+    c.target = ClipCurve::Target::LocalEulerAngles;
     c.axis = axisOf(prop.substr(17));
   } else {
     r.Fail(propPlace, "unknown property '" + prop + "'");
@@ -109,7 +109,7 @@ std::shared_ptr<const T> LoadNamed(const std::string& name, const char* what,
 
 }  // namespace
 
-float AnimationCurve::Evaluate(float time) const {
+float ClipCurve::Evaluate(float time) const {
   if (keys.empty()) return 0;
   if (time <= keys.front().first) return keys.front().second;
   if (time >= keys.back().first) return keys.back().second;

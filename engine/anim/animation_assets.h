@@ -28,7 +28,7 @@
 
 namespace eng {
 
-struct AnimationCurve {
+struct ClipCurve {
   enum class Target { BlendShape, LocalPosition, LocalEulerAngles };
   std::string path;
   Target target = Target::BlendShape;
@@ -42,7 +42,7 @@ struct AnimationClip {
   std::string name;
   float length = 1;
   bool loop = true;
-  std::vector<AnimationCurve> curves;
+  std::vector<ClipCurve> curves;
 };
 
 struct AnimatorState {

@@ -148,19 +148,19 @@ void Animator::StepLayer(const AnimatorLayer& layer, LayerState& st, float dt) {
   }
 }
 
-Animator::Target* Animator::Resolve(const AnimationCurve& curve) {
+Animator::Target* Animator::Resolve(const ClipCurve& curve) {
   const std::string key = curve.path + '\n' + std::to_string(static_cast<int>(curve.target)) + curve.shape +
                           std::to_string(curve.axis);
   auto [it, fresh] = targets_.try_emplace(key);
   Target& t = it->second;
-  if (!fresh && t.ref && (curve.target != AnimationCurve::Target::BlendShape || t.mesh)) return &t;
+  if (!fresh && t.ref && (curve.target != ClipCurve::Target::BlendShape || t.mesh)) return &t;
   // First use, or the object has gone: look again.
   t = Target{};
   Object* o = curve.path.empty() ? object() : object()->Find(curve.path);
   if (!o) return nullptr;
   t.object = o;
   t.ref = Ref<Object>(o);
-  if (curve.target == AnimationCurve::Target::BlendShape) {
+  if (curve.target == ClipCurve::Target::BlendShape) {
     SkinnedMesh* m = o->GetComponent<SkinnedMesh>();
     if (!m || !m->sharedMesh()) return nullptr;
     t.index = m->sharedMesh()->GetBlendShapeIndex(curve.shape);
@@ -172,14 +172,14 @@ Animator::Target* Animator::Resolve(const AnimationCurve& curve) {
   return &t;
 }
 
-float Animator::Read(const Target& t, const AnimationCurve& c) const {
+float Animator::Read(const Target& t, const ClipCurve& c) const {
   switch (c.target) {
-    case AnimationCurve::Target::BlendShape: return t.mesh ? t.mesh->GetBlendShapeWeight(t.index) : 0.0f;
-    case AnimationCurve::Target::LocalPosition: {
+    case ClipCurve::Target::BlendShape: return t.mesh ? t.mesh->GetBlendShapeWeight(t.index) : 0.0f;
+    case ClipCurve::Target::LocalPosition: {
       const Vec3 p = t.object->transform.localPosition();
       return (&p.x)[c.axis];
     }
-    case AnimationCurve::Target::LocalEulerAngles: {
+    case ClipCurve::Target::LocalEulerAngles: {
       const Vec3 e = t.object->transform.localEulerAngles();
       return (&e.x)[c.axis];
     }
@@ -187,18 +187,18 @@ float Animator::Read(const Target& t, const AnimationCurve& c) const {
   return 0;
 }
 
-void Animator::Write(const Target& t, const AnimationCurve& c, float value) {
+void Animator::Write(const Target& t, const ClipCurve& c, float value) {
   switch (c.target) {
-    case AnimationCurve::Target::BlendShape:
+    case ClipCurve::Target::BlendShape:
       if (SkinnedMesh* m = t.mesh.get()) m->SetAnimatedWeight(t.index, value, engine().time().frameCount);
       return;
-    case AnimationCurve::Target::LocalPosition: {
+    case ClipCurve::Target::LocalPosition: {
       Vec3 p = t.object->transform.localPosition();
       (&p.x)[c.axis] = value;
       t.object->transform.SetLocalPosition(p);
       return;
     }
-    case AnimationCurve::Target::LocalEulerAngles: {
+    case ClipCurve::Target::LocalEulerAngles: {
       Vec3 e = t.object->transform.localEulerAngles();
       (&e.x)[c.axis] = value;
       t.object->transform.SetLocalEulerAngles(e);

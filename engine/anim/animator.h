@@ -122,9 +122,9 @@ class Animator : public Component {
   void StepLayer(const AnimatorLayer& layer, LayerState& st, float dt);
   bool ConditionsHold(const AnimatorTransition& t, const AnimatorLayer& layer, const LayerState& st) const;
   void ApplyLayer(const AnimatorLayer& layer, const LayerState& st);
-  Target* Resolve(const AnimationCurve& curve);
-  float Read(const Target& t, const AnimationCurve& c) const;
-  void Write(const Target& t, const AnimationCurve& c, float value);
+  Target* Resolve(const ClipCurve& curve);
+  float Read(const Target& t, const ClipCurve& c) const;
+  void Write(const Target& t, const ClipCurve& c, float value);
   void SolveArms();
   void SolveArm(HumanBone upper, HumanBone lower, HumanBone hand, const Goal& goal, const Hint& hint);
   void PutBackIKPose();

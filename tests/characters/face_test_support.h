@@ -61,9 +61,9 @@ inline eng::Animator* AnimateConstant(eng::Object* character, const std::vector<
   auto clip = std::make_shared<eng::AnimationClip>();
   clip->name = "hold";
   for (auto& [shape, w] : shapes) {
-    eng::AnimationCurve c;
+    eng::ClipCurve c;
     c.path = "Face";
-    c.target = eng::AnimationCurve::Target::BlendShape;
+    c.target = eng::ClipCurve::Target::BlendShape;
     c.shape = shape;
     c.keys = {{0, w}};
     clip->curves.push_back(c);
