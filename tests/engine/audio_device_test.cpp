@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -246,6 +247,47 @@ TEST_F(AudioSdlDeviceTest, MainThreadChangesWhileTheDeviceRenders) {
   const double clockAtRemoval = mixer.DspTime();
   EXPECT_TRUE(WaitFor([&] { return mixer.DspTime() > clockAtRemoval + 0.05; }));
   EXPECT_EQ(lateCalls.load(), atRemoval);
+}
+
+// The main thread reads output rings and spectra, and starts and stops
+// voices, while the device thread fills the rings. Run under ThreadSanitizer
+// to check the locking; every sample read is one the voice really played.
+TEST_F(AudioSdlDeviceTest, OutputReadsWhileTheDeviceRenders) {
+  ScopedAudioDriver driver("dummy");
+  Audio::Init(true, 48000);
+  ASSERT_TRUE(Audio::UsingRealDevice());
+  CloseAudioAtExit closeFirst;
+  AudioMixer& mixer = Audio::Mixer();
+
+  std::vector<VoiceId> voices;
+  for (int i = 0; i < 4; ++i) {
+    voices.push_back(mixer.CreateVoice());
+    mixer.SetClip(voices.back(), ConstantClip(0.5f, 4800, 48000));
+    mixer.SetLoop(voices.back(), true);
+    mixer.Play(voices.back());
+  }
+  std::vector<float> samples(2048);
+  long wrongSamples = 0;
+  long heardSound = 0;
+  std::mt19937 random(99);
+  const auto end = Clock::now() + std::chrono::milliseconds(500);
+  while (Clock::now() < end) {
+    const VoiceId v = voices[random() % voices.size()];
+    switch (random() % 6) {
+      case 0: mixer.Stop(v); break;
+      case 1: mixer.Play(v); break;
+      default: {
+        const auto count = static_cast<size_t>(1 + random() % samples.size());
+        ASSERT_TRUE(mixer.ReadOutput(v, std::span<float>(samples.data(), count), static_cast<int>(random() % 2)));
+        for (size_t i = 0; i < count; ++i) {
+          if (samples[i] == 0.5f) ++heardSound;
+          else if (samples[i] != 0.0f) ++wrongSamples;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrongSamples, 0);
+  EXPECT_GT(heardSound, 0) << "the rings never filled";
 }
 
 // A filter caught in the middle of a call: removing it (or destroying its
