@@ -33,6 +33,8 @@ struct AudioMixer::Voice {
   int64_t frame = 0;
   int64_t phase = 0;
   std::vector<std::pair<FilterId, AudioFilter>> filters;
+  VoiceId send = 0;        // rendered into this voice's block instead of its group
+  bool hasSends = false;   // some voice was sent through this one
   // Output ring: kOutputRingFrames interleaved frames once something has read
   // the voice's output, empty before. `ringWrite` is the frame slot the next
   // frame goes into.
@@ -70,6 +72,7 @@ struct AudioMixer::GroupState {
 
 AudioMixer::AudioMixer(int sampleRate) : sampleRate_(kDefaultSampleRate) {
   block_.resize(static_cast<size_t>(kMaxBlockFrames) * kChannels);
+  sendBlock_.resize(block_.size());
   AddDefaultGroups();
   if (sampleRate != kDefaultSampleRate) SetSampleRate(sampleRate);
 }
@@ -429,8 +432,7 @@ void AudioMixer::RenderBlock(float* out, int frames) {
   ComputeGroupGains();
   float* block = block_.data();
   for (Voice& v : voices_) {
-    if (!v.alive || !v.playing) continue;
-    RenderVoice(v, block, frames);
+    if (!v.alive || IsSent(v) || !RenderWithSends(v, block, frames)) continue;
     ListenToBlock(v, block, frames);
     const float gain = groupGains_[static_cast<size_t>(v.group)];
     for (size_t i = 0; i < count; ++i) out[i] += block[i] * gain;
@@ -442,15 +444,57 @@ void AudioMixer::AdvanceBlock(int frames) {
   std::lock_guard lock(mutex_);
   float* block = block_.data();
   for (Voice& v : voices_) {
-    if (!v.alive || !v.playing) continue;
+    if (!v.alive || IsSent(v)) continue;
     if (v.HasListeners()) {
-      RenderVoice(v, block, frames);
-      ListenToBlock(v, block, frames);
-    } else {
-      AdvanceVoice(v, frames);
+      if (RenderWithSends(v, block, frames)) ListenToBlock(v, block, frames);
+      continue;
     }
+    if (v.playing) AdvanceVoice(v, frames);
+    ForEachSend(v, [&](Voice& sent) { AdvanceVoice(sent, frames); });
   }
   AdvanceClock(frames);
+}
+
+// A voice sent through one that has gone plays in its own group again.
+bool AudioMixer::IsSent(const Voice& v) const { return v.send && Find(v.send); }
+
+template <class F>
+void AudioMixer::ForEachSend(const Voice& through, F&& visit) {
+  if (!through.hasSends) return;
+  for (Voice& sent : voices_)
+    if (sent.alive && sent.playing && sent.send && Find(sent.send) == &through) visit(sent);
+}
+
+// The voice's block with what is sent through it added; false when nothing
+// sounded, so the caller can skip the block.
+bool AudioMixer::RenderWithSends(Voice& v, float* block, int frames) {
+  const size_t count = static_cast<size_t>(frames) * kChannels;
+  bool sounded = false;
+  if (v.playing) {
+    RenderVoice(v, block, frames);
+    sounded = true;
+  }
+  ForEachSend(v, [&](Voice& sent) {
+    if (!sounded) std::fill(block, block + count, 0.0f);
+    float* scratch = sendBlock_.data();
+    RenderVoice(sent, scratch, frames);
+    for (size_t i = 0; i < count; ++i) block[i] += scratch[i];
+    sounded = true;
+  });
+  return sounded;
+}
+
+void AudioMixer::SetSend(VoiceId voice, VoiceId through) {
+  std::lock_guard lock(mutex_);
+  Voice* v = Find(voice);
+  if (!v) return;
+  Voice* target = through ? Find(through) : nullptr;
+  if (target == v || (target && target->send)) target = nullptr;
+  v->send = target ? through : 0;
+  if (target) {
+    target->hasSends = true;
+    v->group = target->group;
+  }
 }
 
 void AudioMixer::ListenToBlock(Voice& v, float* block, int frames) {

@@ -127,6 +127,13 @@ class AudioMixer {
   double Time(VoiceId voice) const;
   void SetTime(VoiceId voice, double seconds);  // clamped into the clip
 
+  // Sends `voice`'s output into `through`'s block, ahead of that voice's
+  // filters and output ring, so they hear it as their own; it then takes
+  // `through`'s group. `through` need not be playing. 0 (or a voice that
+  // goes away) sends it to its own group again. A voice cannot be sent
+  // through itself or through a voice that is itself sent.
+  void SetSend(VoiceId voice, VoiceId through);
+
   // Filters run in the order they were added. 0 for an invalid voice or an
   // empty filter.
   FilterId AddFilter(VoiceId voice, AudioFilter filter);
@@ -166,6 +173,10 @@ class AudioMixer {
   void RenderVoice(Voice& voice, float* block, int frames);
   void AdvanceVoice(Voice& voice, int frames);
   void ListenToBlock(Voice& voice, float* block, int frames);
+  bool IsSent(const Voice& voice) const;
+  bool RenderWithSends(Voice& voice, float* block, int frames);
+  template <class F>
+  void ForEachSend(const Voice& through, F&& visit);
   void ComputeGroupGains();
 
   mutable std::mutex mutex_;
@@ -176,6 +187,7 @@ class AudioMixer {
   std::vector<GroupState> groups_;     // a group's parent always comes before it
   std::vector<float> groupGains_;  // linear gain of each group's chain, per block
   std::vector<float> block_;       // one voice's block, kMaxBlockFrames frames
+  std::vector<float> sendBlock_;   // a voice sent through it, before it is added
   FilterId nextFilterId_ = 1;
   uint64_t framesRendered_ = 0;    // since the last rate change
   double timeAtRateChange_ = 0.0;

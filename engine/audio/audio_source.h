@@ -72,6 +72,9 @@ class AudioSource : public Component {
   bool ReadSpectrum(std::span<float> bins, int channel);
 
   VoiceId Voice() const { return voice_.id; }
+  // The voice that other voices are sent through to sound as this source
+  // (AudioMixer::SetSend): its filters and output hear them. Made on first use.
+  VoiceId SendTarget() { return EnsureVoice(); }
 
  protected:
   void Awake() override;

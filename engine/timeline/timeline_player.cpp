@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/codec.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -26,19 +28,27 @@ Object* Below(Object* root, const std::string& path) { return path.empty() ? roo
 
 }  // namespace
 
-struct TimelinePlayer::Voice {};
+// An audio clip of a track sounding through its source.
+struct TimelinePlayer::Voice {
+  const TimelineClip* clip = nullptr;
+  Ref<AudioSource> source;
+  VoiceId id = 0;
+  ~Voice() {
+    if (id) Audio::Mixer().DestroyVoice(id);
+  }
+};
 
 TimelinePlayer::~TimelinePlayer() = default;
 
 void TimelinePlayer::Awake() {}
 
 void TimelinePlayer::OnEnable() {
-  TimelineSystem::Of(Engine::Get()).Add(this);
-  if (playOnAwake && state_ == State::Stopped && Engine::Get().IsPlaying()) Play();
+  TimelineSystem::Of(engine()).Add(this);
+  if (playOnAwake && state_ == State::Stopped && engine().IsPlaying()) Play();
 }
 
 void TimelinePlayer::OnDisable() {
-  TimelineSystem::Of(Engine::Get()).Remove(this);
+  TimelineSystem::Of(engine()).Remove(this);
   if (state_ == State::Stopped) return;
   if (TearingDown()) {
     // The scene is going: no one is left to tell.
@@ -167,11 +177,16 @@ void TimelinePlayer::Evaluate() {
   for (const TimelineTrack& track : timeline->Tracks()) {
     if (track.muted) continue;
     Object* target = GetBinding(track.name);
-    if (!target || target->IsDestroyed()) continue;
+    if (target && target->IsDestroyed()) target = nullptr;
+    if (track.kind == TrackKind::Audio) {
+      SyncAudio(track, target);  // an unbound track falls silent
+      continue;
+    }
+    if (!target) continue;
     switch (track.kind) {
       case TrackKind::Activation: ApplyActivation(track, target); break;
       case TrackKind::Animation: ApplyAnimation(track, target, animated); break;
-      case TrackKind::Audio: SyncAudio(track, target); break;
+      case TrackKind::Audio:
       case TrackKind::Signal: break;
     }
   }
@@ -205,7 +220,34 @@ void TimelinePlayer::ApplyAnimation(const TimelineTrack& track, Object* target, 
   }
 }
 
-void TimelinePlayer::SyncAudio(const TimelineTrack&, Object*) {}
+void TimelinePlayer::SyncAudio(const TimelineTrack& track, Object* target) {
+  AudioSource* source = target ? target->GetComponent<AudioSource>() : nullptr;
+  AudioMixer& mixer = Audio::Mixer();
+  for (const TimelineClip& clip : track.clips) {
+    auto it = std::find_if(voices_.begin(), voices_.end(), [&](const auto& v) { return v->clip == &clip; });
+    const bool sounds = source && clip.audio && clip.Covers(time_);
+    if (!sounds) {
+      if (it != voices_.end()) voices_.erase(it);
+      continue;
+    }
+    if (it != voices_.end() && (*it)->source.get() == source) {
+      mixer.SetVolume((*it)->id, source->Volume());
+      continue;
+    }
+    if (it != voices_.end()) voices_.erase(it);  // rebound to another source
+    auto voice = std::make_shared<Voice>();
+    voice->clip = &clip;
+    voice->source = Ref<AudioSource>(source);
+    voice->id = mixer.CreateVoice();
+    mixer.SetClip(voice->id, clip.audio);
+    mixer.SetLoop(voice->id, clip.loop);
+    mixer.SetVolume(voice->id, source->Volume());
+    mixer.SetSend(voice->id, source->SendTarget());
+    mixer.Play(voice->id);
+    mixer.SetTime(voice->id, std::max(clip.LocalTime(time_), 0.0));
+    voices_.push_back(std::move(voice));
+  }
+}
 
 void TimelinePlayer::SilenceAudio() { voices_.clear(); }
 

@@ -4,10 +4,15 @@
 // tracks, and the stopped notification.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -51,8 +56,9 @@ QS_COMPONENT(Probe, "TestTimelineProbe") {
       .Op("StopPlayer", &Probe::StopPlayer);
 }
 
+// One second of a constant 0.5 at the output rate.
 std::shared_ptr<const eng::AudioClip> OneSecondClip(const std::string& name) {
-  return eng::AudioClip::FromSamples(name, 1, 1000, std::vector<float>(1000, 0.5f));
+  return eng::AudioClip::FromSamples(name, 1, 48000, std::vector<float>(48000, 0.5f));
 }
 
 std::shared_ptr<eng::TimelineAsset> Parse(const json& doc) {
@@ -304,6 +310,50 @@ TEST(TimelinePlayer, ActivationTracksShowTheirObjectWhileCovered) {
   EXPECT_TRUE(dancers->ActiveSelf());
   w.StepSeconds(0.25);
   EXPECT_FALSE(dancers->ActiveSelf());
+}
+
+// Audio tracks sound through the bound source: its filters hear the clip,
+// while the source's own clip, playing state and time stay as they were.
+TEST(TimelinePlayer, AudioTracksSoundThroughTheBoundSource) {
+  eng::Audio::Shutdown();
+  TimelineWorld w({{"tracks", {{{"name", "Voce"}, {"kind", "audio"}, {"clips", {{{"start", 0.25}, {"end", 0.75}, {"asset", "voce"}}}}}}},
+                   {"duration", 1}});
+  auto* source = w.stage->AddComponent<eng::AudioSource>();
+  source->playOnAwake = false;
+  // Filters run on the mixer thread: the test reads the sum after each frame.
+  auto heard = std::make_shared<std::atomic<double>>(0.0);
+  source->AddFilter([heard](float* data, int frames, int channels) {
+    double sum = 0;
+    for (int i = 0; i < frames * channels; ++i) sum += data[i];
+    *heard = *heard + sum;
+  });
+  const auto heardNow = [&] {
+    const double h = *heard;
+    *heard = 0;
+    return h;
+  };
+  w.player->Play();
+  w.StepSeconds(0.125);
+  EXPECT_EQ(heardNow(), 0) << "silent before the clip";
+  w.StepSeconds(0.25);
+  EXPECT_GT(heardNow(), 0) << "the source's filters hear the clip";
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_EQ(source->Clip(), nullptr);
+  EXPECT_EQ(source->Time(), 0);
+  w.player->Pause();
+  w.Step();
+  heardNow();
+  w.StepSeconds(0.25);
+  EXPECT_EQ(heardNow(), 0) << "a paused timeline is silent";
+  w.player->Play();
+  w.StepSeconds(0.125);
+  EXPECT_GT(heardNow(), 0) << "and sounds again from where it was";
+  w.StepSeconds(0.5);
+  heardNow();
+  w.Step();
+  EXPECT_EQ(heardNow(), 0) << "silent after the clip";
+  EXPECT_EQ(eng::Audio::Mixer().VoiceCount(), 1) << "only the source's own voice is left";
+  eng::Audio::Shutdown();
 }
 
 }  // namespace
