@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <utility>
+
+#include "engine/core/file_read.h"
+#include "engine/core/json_parse.h"
+#include "engine/core/text_excerpt.h"
 
 namespace app {
 
@@ -40,7 +43,17 @@ class EntryReader {
     throw InputScriptError(file_ + ": entry [" + std::to_string(index_) + "]: " + what);
   }
 
+  // Any error of the JSON library on this entry becomes the script's own.
   ScriptCommand Read(const json& entry) const {
+    try {
+      return ReadEntry(entry);
+    } catch (const json::exception& e) {
+      Fail(eng::Excerpt(e.what()));
+    }
+  }
+
+ private:
+  ScriptCommand ReadEntry(const json& entry) const {
     if (!entry.is_object()) Fail("expected an object like {\"at\": 1, \"click\": \"Path\"}");
     ScriptCommand cmd;
     cmd.at = ReadTime(entry);
@@ -49,7 +62,7 @@ class EntryReader {
       if (it.key() == "at") continue;
       auto found = std::find_if(std::begin(kActions), std::end(kActions),
                                 [&](const auto& a) { return it.key() == a.first; });
-      if (found == std::end(kActions)) Fail("unknown field \"" + it.key() + "\"");
+      if (found == std::end(kActions)) Fail("unknown field \"" + eng::Excerpt(it.key()) + "\"");
       if (action) Fail(std::string("more than one action (\"") + action + "\" and \"" + it.key() + "\")");
       action = found->first;
       cmd.kind = found->second;
@@ -59,7 +72,6 @@ class EntryReader {
     return cmd;
   }
 
- private:
   double ReadTime(const json& entry) const {
     auto at = entry.find("at");
     if (at == entry.end()) Fail("missing \"at\"");
@@ -85,17 +97,21 @@ class EntryReader {
         cmd.text = ReadText(v, action);
         break;
       case Kind::Down:
-      case Kind::Up:
+      case Kind::Up: {
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
           Fail(std::string("\"") + action + "\" must be a point [x, y]");
-        cmd.point = {v[0].get<float>(), v[1].get<float>()};
-        if (!std::isfinite(cmd.point.x) || !std::isfinite(cmd.point.y))
+        // Checked as doubles: converting one beyond a float's range is undefined.
+        const double x = v[0].get<double>(), y = v[1].get<double>();
+        constexpr double kMax = std::numeric_limits<float>::max();
+        if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMax || std::fabs(y) > kMax)
           Fail(std::string("\"") + action + "\" must be a finite point");
+        cmd.point = {static_cast<float>(x), static_cast<float>(y)};
         break;
+      }
       case Kind::Key: {
         const std::string name = ReadText(v, action);
         auto found = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const auto& k) { return name == k.first; });
-        if (found == std::end(kKeys)) Fail("unknown key \"" + name + "\" (known: " + KeyNames() + ")");
+        if (found == std::end(kKeys)) Fail("unknown key \"" + eng::Excerpt(name) + "\" (known: " + KeyNames() + ")");
         cmd.key = found->second;
         break;
       }
@@ -114,8 +130,8 @@ class EntryReader {
 std::vector<ScriptCommand> ParseInputScript(const std::string& text, const std::string& file) {
   json doc;
   try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
+    doc = eng::ParseJson(text);
+  } catch (const eng::JsonError& e) {  // syntax, duplicate keys, numbers beyond a double
     throw InputScriptError(file + ": not valid JSON: " + e.what());
   }
   if (!doc.is_array()) throw InputScriptError(file + ": expected an array of timed commands");
@@ -127,11 +143,10 @@ std::vector<ScriptCommand> ParseInputScript(const std::string& text, const std::
 }
 
 std::vector<ScriptCommand> LoadInputScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputScriptError(path + ": cannot be read");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ParseInputScript(ss.str(), path);
+  const eng::FileText read = eng::ReadFileText(path, kMaxInputScriptBytes);
+  if (read.failure == eng::FileText::Failure::Missing) throw InputScriptError(path + ": cannot be read");
+  if (!read) throw InputScriptError(read.error);
+  return ParseInputScript(read.text, path);
 }
 
 bool ScriptQuits(const std::vector<ScriptCommand>& commands) {

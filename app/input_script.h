@@ -9,6 +9,7 @@
 //   {"at": 4, "print": "Canvas/Game/Timer"}  logs the label text(s) at or under the object
 //   {"at": 9, "screenshot": "file.png"}  PNG of the frame drawn at that time
 //   {"at": 10, "quit": true}
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,7 +37,10 @@ struct ScriptCommand {
 // time order (entries with equal times keep their file order). Throws
 // InputScriptError naming the file and the entry.
 std::vector<ScriptCommand> ParseInputScript(const std::string& json, const std::string& file);
-// Reads and parses a script file; throws InputScriptError.
+// Script files larger than this are not read.
+inline constexpr std::size_t kMaxInputScriptBytes = std::size_t{16} << 20;
+// Reads and parses a script file; throws InputScriptError (also for a file
+// that is not a regular file or is too large).
 std::vector<ScriptCommand> LoadInputScript(const std::string& path);
 
 // True when the script ends the run by itself.

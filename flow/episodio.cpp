@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/json_parse.h"
 #include "engine/core/log.h"
+#include "engine/core/text_excerpt.h"
 #include "engine/storage/resources.h"
 
 namespace flow {
@@ -75,7 +77,8 @@ void CheckShape(const json& value, const json& like, const std::string& place) {
     case json::value_t::object:
       if (!value.is_object()) wrongKind();
       for (const auto& [key, item] : value.items()) {
-        const std::string at = place.empty() ? key : place + "." + key;
+        const std::string shown = eng::Excerpt(key);  // a key may be a whole long text
+        const std::string at = place.empty() ? shown : place + "." + shown;
         if (!like.contains(key)) throw Broken(at, "chiave sconosciuta");
         CheckShape(item, like.at(key), at);
       }
@@ -136,8 +139,8 @@ void WarnBroken(const std::string& name, const std::string& place, const std::st
 
 std::optional<json> ReadJson(const std::string& name, const std::string& text) {
   try {
-    return json::parse(text);
-  } catch (const json::exception& ex) {  // syntax, and numbers beyond a double
+    return eng::ParseJson(text);
+  } catch (const eng::JsonError& ex) {  // syntax, duplicate keys, numbers beyond a double
     WarnBroken(name, "", std::string("JSON non valido (") + ex.what() + ")");
     return std::nullopt;
   }
@@ -176,9 +179,9 @@ EpisodioRef Parse(const std::string& name, const std::string& text) {
 EpisodioRef Load(const std::string& name) {
   const auto key = std::make_pair(eng::Resources::Root().string(), name);
   if (auto it = Cache().find(key); it != Cache().end()) return it->second;
-  const auto text = eng::Resources::LoadText(name);
+  const auto text = eng::Resources::LoadText(name, Episodes::kMaxFileBytes);
   if (!text) {
-    eng::Log::Warning("[Episodio] Nessuna puntata di nome " + name + ".");
+    eng::Log::Warning("[Episodio] Nessuna puntata di nome " + eng::Excerpt(name) + ".");
     return nullptr;
   }
   EpisodioRef e = Parse(name, *text);

@@ -11,6 +11,7 @@
 //
 // content/episodes/index.json lists the episodes in menu order:
 //   {"episodes": ["puntata_1", "puntata_2", ...]}
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ struct Episodio {
 using EpisodioRef = std::shared_ptr<const Episodio>;
 
 namespace Episodes {
+// Episode files larger than this are not read.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 // The resource name of the menu-order list.
 inline constexpr const char* kIndexName = "index";
 

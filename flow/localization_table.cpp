@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_parse.h"
+
 namespace flow {
 
 namespace {
@@ -15,8 +17,8 @@ namespace {
 LocalizationTable ParseLocalizationTable(const std::string& text) {
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
+    j = eng::ParseJson(text);
+  } catch (const eng::JsonError& e) {
     Bad(e.what());
   }
   LocalizationTable table;

@@ -86,7 +86,7 @@ std::shared_ptr<const AudioClip> LoadClip(const std::string& name) {
   const std::filesystem::path file = Resources::Root() / "sounds" / (name + ".wav");
   State& s = S();
   if (auto it = s.clips.find(file.string()); it != s.clips.end()) return it->second;
-  std::shared_ptr<const AudioClip> clip = AudioClip::Load(file);
+  std::shared_ptr<const AudioClip> clip = AudioClip::Load(file, Resources::Root());
   if (clip) s.clips.emplace(file.string(), clip);
   return clip;
 }

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -17,9 +19,40 @@ constexpr size_t kMaxSamples = size_t{1} << 28;
 constexpr int kMaxChannels = 64;
 constexpr sf_count_t kChunkFrames = 8192;
 
-void WarnNotLoaded(const std::filesystem::path& file, const std::string& reason) {
-  Log::Warning("[Audio] Clip audio non caricata: \"" + file.string() + "\" (" + reason + ").");
+void WarnNotLoaded(const std::string& shown, const std::string& reason) {
+  Log::Warning("[Audio] Clip audio non caricata: \"" + shown + "\" (" + reason + ").");
 }
+
+// The bytes of a sound file, read by libsndfile as if from a file.
+struct MemoryFile {
+  std::string_view bytes;
+  sf_count_t position = 0;
+
+  static MemoryFile& Of(void* user) { return *static_cast<MemoryFile*>(user); }
+  static SF_VIRTUAL_IO Io() {
+    SF_VIRTUAL_IO io{};
+    io.get_filelen = [](void* user) -> sf_count_t { return static_cast<sf_count_t>(Of(user).bytes.size()); };
+    io.seek = [](sf_count_t offset, int whence, void* user) -> sf_count_t {
+      MemoryFile& m = Of(user);
+      const sf_count_t size = static_cast<sf_count_t>(m.bytes.size());
+      const sf_count_t base = whence == SEEK_CUR ? m.position : whence == SEEK_END ? size : 0;
+      if (offset < -base || offset > size - base) return -1;  // outside the bytes, and no overflow
+      m.position = base + offset;
+      return m.position;
+    };
+    io.read = [](void* out, sf_count_t count, void* user) -> sf_count_t {
+      MemoryFile& m = Of(user);
+      const sf_count_t size = static_cast<sf_count_t>(m.bytes.size());
+      const sf_count_t n = std::clamp<sf_count_t>(count, 0, size - m.position);
+      if (n > 0) std::memcpy(out, m.bytes.data() + m.position, static_cast<size_t>(n));
+      m.position += n;
+      return n;
+    };
+    io.write = [](const void*, sf_count_t, void*) -> sf_count_t { return 0; };
+    io.tell = [](void* user) -> sf_count_t { return Of(user).position; };
+    return io;
+  }
+};
 
 struct SndFileCloser {
   void operator()(SNDFILE* f) const { sf_close(f); }
@@ -34,16 +67,32 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
       frames_(static_cast<int>(samples.size() / channels)),
       samples_(std::move(samples)) {}
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, const std::filesystem::path& within) {
+  const FileText read = ReadFileText(file, kMaxFileBytes, within);
+  if (!read) {
+    WarnNotLoaded(file.string(), read.reason);
+    return nullptr;
+  }
+  return Decode(file.stem().string(), read.text, file.string());
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::string_view bytes) {
+  const std::string shown = name;
+  return Decode(std::move(name), bytes, shown);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::string_view bytes, const std::string& shown) {
+  MemoryFile memory{bytes};
+  SF_VIRTUAL_IO io = MemoryFile::Io();
   SF_INFO info{};
-  std::unique_ptr<SNDFILE, SndFileCloser> sf(sf_open(file.c_str(), SFM_READ, &info));
+  std::unique_ptr<SNDFILE, SndFileCloser> sf(sf_open_virtual(&io, SFM_READ, &info, &memory));
   if (!sf) {
-    WarnNotLoaded(file, sf_strerror(nullptr));
+    WarnNotLoaded(shown, sf_strerror(nullptr));
     return nullptr;
   }
   if (info.channels < 1 || info.channels > kMaxChannels || info.samplerate < 1) {
-    WarnNotLoaded(file, "formato non gestito: " + std::to_string(info.channels) + " canali, " +
-                            std::to_string(info.samplerate) + " Hz");
+    WarnNotLoaded(shown, "formato non gestito: " + std::to_string(info.channels) + " canali, " +
+                             std::to_string(info.samplerate) + " Hz");
     return nullptr;
   }
 
@@ -59,17 +108,16 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
     if (got <= 0) break;
     const size_t count = static_cast<size_t>(got) * channels;
     if (samples.size() + count > limit) {
-      WarnNotLoaded(file, "troppo lunga");
+      WarnNotLoaded(shown, "troppo lunga");
       return nullptr;
     }
     samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(count));
   }
   if (sf_error(sf.get()) != SF_ERR_NO_ERROR) {
-    WarnNotLoaded(file, sf_strerror(sf.get()));
+    WarnNotLoaded(shown, sf_strerror(sf.get()));
     return nullptr;
   }
-  return std::shared_ptr<AudioClip>(
-      new AudioClip(file.stem().string(), info.channels, info.samplerate, std::move(samples)));
+  return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), info.channels, info.samplerate, std::move(samples)));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels, int frequency,

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -16,10 +17,18 @@ enum class AudioDataLoadState { Unloaded, Loading, Loaded, Failed };
 
 class AudioClip {
  public:
+  // Sound files larger than this are not read.
+  static constexpr size_t kMaxFileBytes = size_t{256} << 20;
+
   // Decodes any file libsndfile reads (WAV, OGG/Vorbis, FLAC, ...). The name is
-  // the file stem. A missing or unreadable file gives null and a warning
-  // naming the file.
-  static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file);
+  // the file stem. A missing or unreadable file, one that is not a regular
+  // file or is larger than kMaxFileBytes, and (when `within` is given) one
+  // whose real path leaves that folder give null and a warning naming the file.
+  static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file,
+                                         const std::filesystem::path& within = {});
+  // Decodes the bytes of a sound file held in memory; null and a warning
+  // naming `name` when they cannot be decoded.
+  static std::shared_ptr<AudioClip> FromBytes(std::string name, std::string_view bytes);
 
   // A clip from samples already in memory (`interleaved` holds
   // frames × channels values). Null and a warning when the format is invalid.
@@ -50,6 +59,7 @@ class AudioClip {
 
  private:
   AudioClip(std::string name, int channels, int frequency, std::vector<float> samples);
+  static std::shared_ptr<AudioClip> Decode(std::string name, std::string_view bytes, const std::string& shown);
 
   std::string name_;
   int channels_;

@@ -1,10 +1,9 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 
@@ -126,11 +125,11 @@ std::unique_ptr<Scene> BuildScene(Engine& engine, const std::string& name, const
 Scene& SceneManager::LoadSceneNow(const std::string& name) {
   if (!ValidSceneName(name)) throw SceneError("Not a scene name: '" + name + "'");
   const std::filesystem::path path = folder_ / (name + ".json");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneError("No scene named '" + name + "' (" + path.string() + " not found)");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return LoadSceneFromText(name, ss.str(), path.string());
+  const FileText read = ReadFileText(path, kMaxSceneFileBytes, folder_);
+  if (read.failure == FileText::Failure::Missing)
+    throw SceneError("No scene named '" + name + "' (" + path.string() + " not found)");
+  if (!read) throw SceneError(read.error);
+  return LoadSceneFromText(name, read.text, path.string());
 }
 
 Scene& SceneManager::LoadSceneFromText(const std::string& name, const std::string& json, const std::string& file) {

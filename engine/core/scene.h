@@ -2,6 +2,7 @@
 // Scenes: trees of objects loaded by name from JSON files, one active scene
 // at a time. A requested load happens at the end of the frame; the scene
 // being left is unloaded only once the new one has been read successfully.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -66,7 +67,11 @@ class SceneManager {
   bool HasScene(const std::string& name) const;
   // Requests a load at the end of the frame.
   void LoadScene(const std::string& name) { pending_ = name; }
-  // Loads at once, replacing the loaded scenes; throws SceneError.
+  // Scene files larger than this are not read.
+  static constexpr std::size_t kMaxSceneFileBytes = std::size_t{64} << 20;
+  // Loads at once, replacing the loaded scenes; throws SceneError (also for a
+  // file that is not a regular file, is too large, or whose real path leaves
+  // the scene folder).
   Scene& LoadSceneNow(const std::string& name);
   // Builds a scene from JSON text (`file` names it in errors); throws SceneError.
   Scene& LoadSceneFromText(const std::string& name, const std::string& json, const std::string& file);

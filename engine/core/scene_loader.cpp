@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/core/codec.h"
+#include "engine/core/json_parse.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
@@ -303,8 +304,8 @@ class SceneBuilder {
 std::unique_ptr<Scene> BuildScene(Engine& engine, const std::string& name, const std::string& text, const std::string& file) {
   json doc;
   try {
-    doc = json::parse(text);
-  } catch (const json::exception& e) {  // syntax errors, and numbers too large for a double
+    doc = ParseJson(text);
+  } catch (const JsonError& e) {  // syntax, duplicate keys, numbers too large for a double
     throw SceneError(file + ": not valid JSON: " + e.what());
   }
   auto scene = std::make_unique<Scene>(engine, name);

@@ -1,12 +1,12 @@
 #include "engine/storage/resources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <system_error>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
+#include "engine/core/text_excerpt.h"
 
 namespace eng {
 namespace {
@@ -30,10 +30,12 @@ State& Current() {
   return state;
 }
 
+// Anything but a folder counts, so that a FIFO or a device under a resource's
+// name is reported when it is read instead of passing for a missing resource.
 bool IsResourceFile(const fs::directory_entry& entry) {
   std::error_code ec;
   const auto ext = entry.path().extension();
-  return (ext == ".json" || ext == ".txt") && entry.is_regular_file(ec);
+  return (ext == ".json" || ext == ".txt") && !entry.is_directory(ec);
 }
 
 void Build(const fs::path& root, Index& index) {
@@ -82,10 +84,10 @@ void Resources::SetRoot(const fs::path& root) {
 
 fs::path Resources::Root() { return Current().root; }
 
-std::optional<std::string> Resources::LoadText(const std::string& name) {
+std::optional<std::string> Resources::LoadText(const std::string& name, std::size_t maxBytes) {
   if (name.empty() || name.find('/') != std::string::npos || HasForbiddenPart(name)) {
     // The name may hold a NUL; it must not cut the message short.
-    std::string shown = name;
+    std::string shown = Excerpt(name);
     std::replace(shown.begin(), shown.end(), '\0', '?');
     Log::Warning("[Resources] Nome di risorsa non valido: \"" + shown + "\".");
     return std::nullopt;
@@ -94,14 +96,16 @@ std::optional<std::string> Resources::LoadText(const std::string& name) {
   const auto found = index.byName.find(name);
   if (found == index.byName.end()) return std::nullopt;
   const fs::path file = Current().root / found->second;
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
-    Log::Warning("[Resources] Impossibile leggere la risorsa \"" + file.string() + "\".");
+  FileText read = ReadFileText(file, maxBytes, Current().root);
+  if (read.failure == FileText::Failure::Outside) {
+    Log::Warning("[Resources] Risorsa fuori dalla cartella dei contenuti, ignorata: \"" + file.string() + "\".");
     return std::nullopt;
   }
-  return text.str();
+  if (!read) {
+    Log::Warning("[Resources] Impossibile leggere la risorsa \"" + file.string() + "\" (" + read.reason + ").");
+    return std::nullopt;
+  }
+  return std::move(read.text);
 }
 
 std::vector<std::string> Resources::List(const std::string& subfolder) {

@@ -1,6 +1,7 @@
 // The real quizshow binary, run headless.
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "quizshow_run.h"
 
@@ -41,6 +42,28 @@ TEST(QuizshowBinary, BrokenInputScriptExitsNonZeroNamingTheEntry) {
                              dir);
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.err.find(script.string() + ": entry [1]: unknown key \"Space\""), std::string::npos) << r.err;
+}
+
+// Scripts the reader cannot take end the run with the reader's own error,
+// never with an uncaught library exception or a hang.
+TEST(QuizshowBinary, InputScriptsOutOfRangeOrNotRegularFilesExitWithTheirError) {
+  TempDir dir;
+  const auto content = MakeContent(dir);
+  apptest::WriteFile(dir / "huge_number.json", R"([{"at": 1e400, "quit": true}])");
+  ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+  struct Case {
+    const char* file;
+    std::string error;
+  };
+  for (const Case& c : {Case{"huge_number.json", ": not valid JSON: [json.exception.out_of_range.406] number overflow"},
+                        Case{"pipe.json", ": not a regular file"}}) {
+    SCOPED_TRACE(c.file);
+    const auto r = RunQuizshow({"--headless", "--content", content.string(), "--data-dir", (dir / "data").string(),
+                                "--scene", "Empty", "--input", (dir / c.file).string()},
+                               dir);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find("quizshow: " + (dir / c.file).string() + c.error), std::string::npos) << r.err;
+  }
 }
 
 TEST(QuizshowBinary, BadFlagExitsNonZero) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
@@ -156,6 +161,61 @@ TEST_F(AudioLoadClipTest, NamesThatCouldLeaveTheSoundsFolderAreRejected) {
     LogCapture log;
     EXPECT_EQ(Audio::LoadClip(c.name), nullptr);
     EXPECT_EQ(log.Warnings(), std::vector<std::string>{"[Audio] Nome di clip audio non valido: \"" + c.shown + "\"."});
+  }
+}
+
+// Sound files that are not what they claim: none may block the start-up
+// (a FIFO), read without end (a device) or be taken from outside the content.
+TEST_F(AudioLoadClipTest, SpecialOversizedAndOutsideFilesAreRefusedNamingTheFile) {
+  const fs::path sounds = dir_.path() / "sounds";
+  WriteSound(sounds / "real.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, RampSamples(800, 1));
+  TempDir outside;
+  WriteSound(outside.path() / "secret.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, RampSamples(800, 1));
+  ASSERT_EQ(::mkfifo((sounds / "pipe.wav").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", sounds / "zero.wav");
+  fs::create_directory(sounds / "folder.wav");
+  fs::create_symlink(outside.path() / "secret.wav", sounds / "away.wav");
+  fs::create_symlink("real.wav", sounds / "alias.wav");
+  std::ofstream(sounds / "huge.wav") << "RIFF";
+  ASSERT_EQ(::truncate((sounds / "huge.wav").c_str(), AudioClip::kMaxFileBytes + 1), 0);  // sparse
+
+  struct Case {
+    const char* name;
+    std::string reason;
+  };
+  for (const Case& c : {Case{"pipe", "not a regular file"}, Case{"zero", "not a regular file"},
+                        Case{"folder", "is a directory"}, Case{"huge", "larger than 256 MB"},
+                        Case{"away", "outside the folder " + dir_.path().string()}}) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    EXPECT_EQ(Audio::LoadClip(c.name), nullptr);
+    const std::string file = (sounds / (std::string(c.name) + ".wav")).string();
+    EXPECT_EQ(log.Warnings(), std::vector<std::string>{"[Audio] Clip audio non caricata: \"" + file + "\" (" +
+                                                       c.reason + ")."});
+  }
+  EXPECT_NE(Audio::LoadClip("alias"), nullptr) << "a symlink that stays inside the content folder is fine";
+}
+
+TEST(AudioClipTest, FromBytesDecodesAFileHeldInMemory) {
+  TempDir dir;
+  WriteSound(dir.path() / "a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 8000, RampSamples(1000, 2));
+  std::ifstream in(dir.path() / "a.wav", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto fromFile = AudioClip::Load(dir.path() / "a.wav");
+  const auto fromBytes = AudioClip::FromBytes("a", bytes);
+  ASSERT_NE(fromFile, nullptr);
+  ASSERT_NE(fromBytes, nullptr);
+  EXPECT_EQ(fromBytes->Name(), "a");
+  EXPECT_EQ(fromBytes->Channels(), 2);
+  EXPECT_EQ(fromBytes->Frequency(), 8000);
+  ASSERT_EQ(fromBytes->Samples(), fromFile->Samples());
+  EXPECT_TRUE(std::equal(fromBytes->Data(), fromBytes->Data() + 2000, fromFile->Data()));
+
+  for (const std::string& broken : {std::string(), bytes.substr(0, 20), std::string("RIFF\x10\0\0\0WAVEjunk", 16)}) {
+    LogCapture log;
+    EXPECT_EQ(AudioClip::FromBytes("broken", broken), nullptr);
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_EQ(log.Warnings()[0].rfind("[Audio] Clip audio non caricata: \"broken\" (", 0), 0u) << log.Warnings()[0];
   }
 }
 

@@ -2,6 +2,8 @@
 // bound calls; every broken file gives one clear error naming the file and the
 // place, leaves the current scene alone and never crashes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -353,6 +355,10 @@ const BrokenCase kBroken[] = {
      "unexpected '}'; expected string literal"},
     {"EmptyText", "", "broken.json: not valid JSON: ", Match::Prefix},
     {"BadUtf8", "{\"objects\": [{\"name\": \"\xff\"}]}", "broken.json: not valid JSON: ", Match::Prefix},
+    {"DuplicateObjectKey", WithObject(R"("name": "A", "name": "B")"),
+     "broken.json: not valid JSON: duplicate key \"name\" in objects[0]"},
+    {"DuplicateField", WithThing(R"("count": 1, "count": 2)"),
+     "broken.json: not valid JSON: duplicate key \"count\" in objects[0].components[0]"},
     {"NumberTooBig", WithThing(R"("speed": 1e400)"),
      "broken.json: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
 };
@@ -404,8 +410,20 @@ class CoreSceneLoading : public ::testing::Test {
     Write("second", R"({"objects": [{"name": "Two", "components": [{"type": "TestCoreThing", "count": 2}]}]})");
     Write("broken", R"({"objects": [{"name": "Two", "components": [{"type": "TestCoreThing", "count": "2"}]}]})");
     w_.engine.scenes().SetSceneFolder(folder_);
+    // Files a scene folder should not hold; reading none of them may block or
+    // eat memory.
+    ASSERT_EQ(::mkfifo((folder_ / "fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder_ / "folder.json");
+    Write("huge", "{}");
+    ASSERT_EQ(::truncate(PathOf("huge").c_str(), SceneManager::kMaxSceneFileBytes + 1), 0);  // sparse
+    std::ofstream(folder_.parent_path() / (folder_.filename().string() + "_secret.json")) << R"({"secret": 1})";
+    std::filesystem::create_symlink(folder_.parent_path() / (folder_.filename().string() + "_secret.json"),
+                                    folder_ / "outside.json");
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void TearDown() override {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::remove(folder_.parent_path() / (folder_.filename().string() + "_secret.json"));
+  }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(folder_ / (name + ".json"), std::ios::binary) << text;
   }
@@ -460,6 +478,7 @@ TEST_P(CoreFailedSceneLoad, KeepsTheCurrentSceneAndLogs) {
   EXPECT_EQ(failed, (Lines{c.scene}));
   std::string expected = c.error;
   if (auto at = expected.find("{path}"); at != std::string::npos) expected.replace(at, 6, PathOf(c.scene));
+  if (auto at = expected.find("{folder}"); at != std::string::npos) expected.replace(at, 8, folder_.string());
   EXPECT_EQ(log.Messages(LogLevel::Error), (Lines{expected}));
   EXPECT_EQ(scenes.ActiveSceneName(), "first");
   EXPECT_TRUE(one);
@@ -475,6 +494,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailedLoad{"Broken", "broken",
                    "{path}: objects[0] \"Two\".components[0] (TestCoreThing).count: expected an integer, found a text"},
         FailedLoad{"Missing", "missing", "No scene named 'missing' ({path} not found)"},
+        FailedLoad{"Fifo", "fifo", "{path}: not a regular file"},
+        FailedLoad{"Directory", "folder", "{path}: is a directory"},
+        FailedLoad{"TooLarge", "huge", "{path}: larger than 64 MB"},
+        FailedLoad{"SymlinkOutOfTheFolder", "outside", "{path}: outside the folder {folder}"},
         FailedLoad{"PathInName", "../first", "Not a scene name: '../first'"},
         FailedLoad{"EmptyName", "", "Not a scene name: ''"}),
     [](const auto& info) { return std::string(info.param.name); });

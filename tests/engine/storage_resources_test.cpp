@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -112,6 +114,36 @@ TEST_F(ResourcesTest, SetRootIndexesTheTreeAgain) {
   Resources::SetRoot(dir_ / "nowhere");
   EXPECT_EQ(Resources::LoadText("late"), std::nullopt);
   EXPECT_EQ(log.Warnings().size(), 1u);
+}
+
+TEST_F(ResourcesTest, SpecialOversizedAndOutsideFilesAreRefusedWithAWarningNamingThem) {
+  ASSERT_EQ(::mkfifo((root_ / "episodes/pipe.json").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", root_ / "episodes/zero.json");
+  Write(root_ / "episodes/big.json", "1");
+  ASSERT_EQ(::truncate((root_ / "episodes/big.json").c_str(), Resources::kDefaultMaxBytes + 1), 0);  // sparse
+  fs::create_symlink(dir_ / "secret.json", root_ / "episodes/away.json");
+  fs::create_symlink("ep2.json", root_ / "episodes/alias.json");
+  Resources::SetRoot(root_);
+
+  struct Case {
+    const char* name;
+    std::string warning;
+  };
+  const auto file = [&](const char* name) { return (root_ / "episodes" / (std::string(name) + ".json")).string(); };
+  for (const Case& c : {
+           Case{"pipe", "[Resources] Impossibile leggere la risorsa \"" + file("pipe") + "\" (not a regular file)."},
+           Case{"zero", "[Resources] Impossibile leggere la risorsa \"" + file("zero") + "\" (not a regular file)."},
+           Case{"big", "[Resources] Impossibile leggere la risorsa \"" + file("big") + "\" (larger than 4 MB)."},
+           Case{"away", "[Resources] Risorsa fuori dalla cartella dei contenuti, ignorata: \"" + file("away") + "\"."},
+       }) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    EXPECT_EQ(Resources::LoadText(c.name), std::nullopt);
+    EXPECT_EQ(log.Warnings(), std::vector<std::string>{c.warning});
+  }
+  EXPECT_EQ(Resources::LoadText("big", Resources::kDefaultMaxBytes + 1)->size(), Resources::kDefaultMaxBytes + 1)
+      << "a reader that allows more gets it";
+  EXPECT_EQ(Resources::LoadText("alias"), "2") << "a symlink within the content folder is followed";
 }
 
 }  // namespace

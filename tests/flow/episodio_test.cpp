@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/core/text_excerpt.h"
 #include "engine/storage/resources.h"
 #include "flow/episodio.h"
 #include "flow_test_support.h"
@@ -137,6 +138,12 @@ TEST(Episodio, BrokenFilesAreRefusedNamingTheFileAndThePlace) {
        "[Episodio] rotta: treIndiziEntries[0].acceptedAnswers[1]: serve un testo, trovato un numero intero."},
       {R"({"lingeaGiustaEntries": [{"prompt": "p", "order": []}]})",
        "[Episodio] rotta: lingeaGiustaEntries[0].order: chiave sconosciuta."},
+      {R"({"idpuntata": 1, "idpuntata": 2})",
+       "[Episodio] rotta: JSON non valido (duplicate key \"idpuntata\" at top level)."},
+      {R"({"colpoSeccoQuestions": [{"question": "a", "question": "b"}]})",
+       "[Episodio] rotta: JSON non valido (duplicate key \"question\" in colpoSeccoQuestions[0])."},
+      {"{\"" + std::string(1 << 20, 'k') + "\": 1}",
+       "[Episodio] rotta: " + std::string(eng::kExcerptBytes, 'k') + "... (1048576 bytes): chiave sconosciuta."},
   };
   for (const Case& c : cases) {
     eng::LogCapture log;

@@ -1,0 +1,104 @@
+#include "engine/core/json_parse.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/text_excerpt.h"
+
+namespace eng {
+namespace {
+
+using nlohmann::json;
+
+// Builds the document as the library's own reader does, and refuses a key
+// already present in the object being read.
+class DomBuilder {
+ public:
+  explicit DomBuilder(json& root) : root_(root) {}
+
+  bool null() { return Put(nullptr), true; }
+  bool boolean(bool v) { return Put(v), true; }
+  bool number_integer(json::number_integer_t v) { return Put(v), true; }
+  bool number_unsigned(json::number_unsigned_t v) { return Put(v), true; }
+  bool number_float(json::number_float_t v, const json::string_t& text) {
+    if (!std::isfinite(v))
+      throw JsonError("[json.exception.out_of_range.406] number overflow parsing '" + Excerpt(text) + "'");
+    return Put(v), true;
+  }
+  bool string(json::string_t& v) { return Put(std::move(v)), true; }
+  bool binary(json::binary_t& v) { return Put(json::binary(std::move(v))), true; }
+
+  bool start_object(std::size_t) {
+    stack_.push_back({Put(json::object()), nullptr});
+    return true;
+  }
+  bool key(json::string_t& k) {
+    auto& object = stack_.back().value->get_ref<json::object_t&>();
+    const auto [it, inserted] = object.emplace(std::move(k), nullptr);
+    if (!inserted) throw JsonError("duplicate key \"" + Excerpt(it->first) + "\" " + Where());
+    stack_.back().key = &it->first;
+    slot_ = &it->second;
+    return true;
+  }
+  bool end_object() { return stack_.pop_back(), true; }
+  bool start_array(std::size_t) {
+    stack_.push_back({Put(json::array()), nullptr});
+    return true;
+  }
+  bool end_array() { return stack_.pop_back(), true; }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
+    // The message quotes the last token read, which may be a whole long text.
+    throw JsonError(Excerpt(ex.what(), 2 * kExcerptBytes));
+  }
+
+ private:
+  struct Level {
+    json* value;
+    const std::string* key;  // the key being read, in an object; keys of a std::map stay put
+  };
+
+  json* Put(json value) {
+    if (stack_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    json& top = *stack_.back().value;
+    if (top.is_array()) {
+      top.push_back(std::move(value));
+      return &top.back();
+    }
+    *slot_ = std::move(value);
+    return slot_;
+  }
+
+  // Where the innermost object sits, as a path of keys and indices.
+  std::string Where() const {
+    if (stack_.size() == 1) return "at top level";
+    std::string path;
+    for (std::size_t i = 0; i + 1 < stack_.size(); ++i) {
+      const Level& level = stack_[i];
+      if (level.value->is_array())
+        path += "[" + std::to_string(level.value->size() - 1) + "]";
+      else
+        path += (path.empty() ? "" : ".") + Excerpt(*level.key);
+    }
+    return "in " + path;
+  }
+
+  json& root_;
+  std::vector<Level> stack_;
+  json* slot_ = nullptr;  // where the value of the last key goes
+};
+
+}  // namespace
+
+json ParseJson(std::string_view text) {
+  json root;
+  DomBuilder builder(root);
+  json::sax_parse(text.data(), text.data() + text.size(), &builder);
+  return root;
+}
+
+}  // namespace eng
