@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/file_read.h"
+#include "engine/core/json_parse.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -19,6 +22,19 @@ namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
+
+// Temporary files of a flush are "<file>.tmp-" and six characters from mkstemp.
+constexpr const char* kTemporarySuffix = ".tmp-";
+constexpr std::size_t kTemporaryRandomChars = 6;
+
+bool IsTemporaryOf(const std::string& name, const std::string& fileName) {
+  const std::string prefix = fileName + kTemporarySuffix;
+  if (name.size() != prefix.size() + kTemporaryRandomChars || name.compare(0, prefix.size(), prefix) != 0)
+    return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
 
 // Thrown while reading a file whose content is not a settings object.
 struct Damaged : std::runtime_error {
@@ -94,27 +110,6 @@ json WriteEntries(const Values& values) {
   return doc;
 }
 
-// Reads the whole file. Returns false with errno set when it cannot be read.
-bool ReadFile(const fs::path& file, std::string& out) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buffer[1 << 14];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      errno = error;
-      return false;
-    }
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return true;
-}
-
 bool WriteAll(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
@@ -142,7 +137,7 @@ std::string SyncFolder(const fs::path& folder) {
 // Replaces `file` with `text` so that a crash at any point leaves either the old
 // file or the new one. Returns an empty string on success, else what failed.
 std::string WriteAtomically(const fs::path& file, const std::string& text) {
-  std::string name = file.string() + ".tmp-XXXXXX";
+  std::string name = file.string() + kTemporarySuffix + "XXXXXX";
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return ErrnoText("creazione del file temporaneo", errno);
   auto fail = [&](const std::string& step, int error, bool open) {
@@ -165,15 +160,19 @@ SettingsStore::SettingsStore() = default;
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
 
 void SettingsStore::Load() {
-  std::string text;
-  if (!ReadFile(file_, text)) {
-    if (errno == ENOENT) return;  // first run: nothing stored yet
-    KeepAside(ErrnoText("lettura", errno));
+  RemoveStaleTemporaries();
+  const FileText read = ReadFileText(file_, kMaxFileBytes);
+  if (read.failure == FileText::Failure::Missing) return;  // first run: nothing stored yet
+  if (!read) {
+    KeepAside(read.reason);
     return;
   }
   Values loaded;
   try {
-    loaded = ReadEntries(json::parse(text));
+    loaded = ReadEntries(ParseJson(read.text));
+  } catch (const JsonError& e) {
+    KeepAside(e.what());
+    return;
   } catch (const json::exception& e) {
     KeepAside(e.what());
     return;
@@ -182,6 +181,26 @@ void SettingsStore::Load() {
     return;
   }
   values_ = std::move(loaded);
+}
+
+// A flush killed before its rename leaves its temporary file behind; nothing
+// else ever reads one, so they go when the store opens. Only regular files
+// named after this store's own file, and only in its own folder.
+void SettingsStore::RemoveStaleTemporaries() {
+  const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
+  const std::string fileName = file_.filename().string();
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsTemporaryOf(name, fileName)) continue;
+    std::error_code kind;
+    if (!fs::is_regular_file(it->symlink_status(kind)) || kind) continue;
+    std::error_code removed;
+    fs::remove(it->path(), removed);
+    if (removed)
+      Log::Warning("[SettingsStore] Impossibile rimuovere il file temporaneo " + Quoted(it->path()) + " (" +
+                   removed.message() + ").");
+  }
 }
 
 void SettingsStore::KeepAside(const std::string& reason) {
@@ -257,6 +276,13 @@ bool SettingsStore::Flush() {
   // Invalid UTF-8 in a key or text cannot go into JSON; it is written as U+FFFD
   // rather than failing every flush and losing all the other values.
   const std::string text = WriteEntries(values_).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  if (text.size() > kMaxFileBytes) {
+    // It could not be read back: keep the old file rather than lose it all next start.
+    Log::Warning("[SettingsStore] Impostazioni non salvate in " + Quoted(file_) + ": il file sarebbe di " +
+                 std::to_string(text.size()) + " byte, oltre il limite di " + std::to_string(kMaxFileBytes) +
+                 ".");
+    return false;
+  }
   const std::string error = WriteAtomically(file_, text);
   if (!error.empty()) {
     Log::Warning("[SettingsStore] Impossibile salvare le impostazioni in " + Quoted(file_) + " (" + error + ").");

@@ -5,7 +5,9 @@
 // replaced atomically (temporary file, fsync, rename, fsync of the folder), so a
 // crash leaves either the old or the new content, never a mix. A damaged or
 // unreadable file gives the defaults and a warning, and is kept aside as
-// "<name>.damaged-<n>" so nothing the player had is destroyed.
+// "<name>.damaged-<n>" so nothing the player had is destroyed. Temporary
+// files of flushes that never finished ("<name>.tmp-XXXXXX" beside the file)
+// are removed when the store opens.
 //
 // File layout: one JSON object, one member per key, each tagged with its type so
 // every value reads back exactly as it was written:
@@ -13,6 +15,7 @@
 // Floats that JSON cannot hold (NaN, infinities) are stored as "nan", "inf", "-inf".
 //
 // Main thread only.
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -22,6 +25,9 @@ namespace eng {
 
 class SettingsStore {
  public:
+  // A larger file is not read: it is kept aside as damaged.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
+
   // In memory only: nothing is read or written; Flush() succeeds at once.
   SettingsStore();
   // Backed by `file`; loads it when it exists. The folder must already exist.
@@ -58,6 +64,7 @@ class SettingsStore {
   using Value = std::variant<int, float, std::string>;
 
   void Load();
+  void RemoveStaleTemporaries();
   void KeepAside(const std::string& reason);
   void Set(const std::string& key, Value value);
 

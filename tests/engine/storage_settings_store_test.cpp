@@ -189,6 +189,7 @@ TEST_F(SettingsStoreTest, DamagedFileGivesDefaultsWarnsAndIsKeptAside) {
       {"number tagged string", R"({"a": {"type": "string", "value": 1}})"},
       {"float out of range", R"({"a": {"type": "float", "value": 1e300}})"},
       {"invalid UTF-8", "{\"a\": {\"type\": \"string\", \"value\": \"\xc3\x28\"}}"},
+      {"duplicate key", R"({"a": {"type": "int", "value": 1}, "a": {"type": "int", "value": 2}})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -236,6 +237,87 @@ TEST_F(SettingsStoreTest, UnreadableFileIsKeptAside) {
   store.SetInt("a", 1);
   EXPECT_TRUE(store.Flush());
   EXPECT_EQ(SettingsStore(file_).GetInt("a", 0), 1);
+}
+
+// Neither a special file (which could block the start-up or never end) nor an
+// oversized one is read; each is kept aside like any damaged file.
+TEST_F(SettingsStoreTest, SpecialAndOversizedFilesAreKeptAsideUnread) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "(not a regular file)"},
+      {"device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "(not a regular file)"},
+      {"oversized",
+       [](const fs::path& f) {
+         WriteAll(f, "{}");
+         ASSERT_EQ(::truncate(f.c_str(), SettingsStore::kMaxFileBytes + 1), 0);  // sparse
+       },
+       "(larger than 4 MB)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make(file_);
+    LogCapture log;
+    SettingsStore store(file_);
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_NE(log.Warnings()[0].find("\"" + file_.string() + "\" " + c.reason), std::string::npos)
+        << log.Warnings()[0];
+    EXPECT_TRUE(fs::exists(fs::symlink_status(file_.string() + ".damaged-1")));
+    store.SetInt("a", 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(SettingsStore(file_).GetInt("a", 0), 1);
+    fs::remove(file_.string() + ".damaged-1");
+    fs::remove(file_);
+  }
+}
+
+// What a flush writes must read back: a file over the read limit is not written.
+TEST_F(SettingsStoreTest, FlushRefusesAFileTooLargeToReadBack) {
+  SettingsStore store(file_);
+  store.SetString("a", "kept");
+  ASSERT_TRUE(store.Flush());
+  store.SetString("b", std::string(SettingsStore::kMaxFileBytes, 'x'));
+  LogCapture log;
+  EXPECT_FALSE(store.Flush());
+  ASSERT_EQ(log.Warnings().size(), 1u);
+  EXPECT_TRUE(AnyContains(log.Warnings(), file_.string()));
+  EXPECT_EQ(SettingsStore(file_).GetString("a"), "kept") << "the old file stays";
+  store.DeleteKey("b");
+  EXPECT_TRUE(store.Flush());
+}
+
+// A flush killed before its rename leaves "<file>.tmp-XXXXXX"; opening the
+// store removes those, and nothing else.
+TEST_F(SettingsStoreTest, OpeningRemovesItsOwnStaleTemporaryFilesOnly) {
+  WriteAll(file_, R"({"a": {"type": "int", "value": 7}})");
+  const std::vector<std::string> stale = {"settings.json.tmp-AbC123", "settings.json.tmp-000000"};
+  const std::vector<std::string> kept = {
+      "settings.json.tmp-abc",       // not six characters
+      "settings.json.tmp-abc1234",   // nor seven
+      "settings.json.tmp-ab.d12",    // not what mkstemp makes
+      "other.json.tmp-AbC123",       // another file's
+      "settings.json.damaged-1",     // kept aside on purpose
+      "xsettings.json.tmp-AbC123",
+  };
+  for (const auto& name : stale) WriteAll(dir_ / name, "partial");
+  for (const auto& name : kept) WriteAll(dir_ / name, "keep");
+  fs::create_directory(dir_ / "settings.json.tmp-Dir123");  // not a regular file: left alone
+  fs::create_directories(dir_ / "sub");
+  WriteAll(dir_ / "sub" / "settings.json.tmp-AbC123", "another folder");
+  fs::create_symlink(dir_ / "sub" / "settings.json.tmp-AbC123", dir_ / "settings.json.tmp-Lnk123");
+
+  LogCapture log;
+  SettingsStore store(file_);
+  EXPECT_TRUE(log.Warnings().empty());
+  EXPECT_EQ(store.GetInt("a", 0), 7);
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+  for (const auto& name : kept) EXPECT_EQ(ReadAll(dir_ / name), "keep") << name;
+  EXPECT_TRUE(fs::is_directory(dir_ / "settings.json.tmp-Dir123"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "settings.json.tmp-Lnk123"));
+  EXPECT_EQ(ReadAll(dir_ / "sub" / "settings.json.tmp-AbC123"), "another folder");
 }
 
 TEST_F(SettingsStoreTest, UnreadableFileThatCannotBeMovedIsNeverOverwritten) {
@@ -313,35 +395,57 @@ TEST_F(SettingsStoreTest, KillDuringFlushLeavesOldOrNewContent) {
     initial.SetInt("gen", 0);
     ASSERT_TRUE(initial.Flush());
   }
+  // The kill must land inside a loop of flushes however slow a sanitizer makes
+  // them: the writer says through a pipe when it has finished its first flush
+  // of the round, and only then does the random delay before the kill begin.
   std::mt19937 random(12345);
-  std::uniform_int_distribution<int> delayUs(0, 30000);  // a flush with fsync takes a few ms
+  std::uniform_int_distribution<int> delayUs(0, 20000);  // a flush with fsync takes a few ms
   int lastGen = 0;
+  int strays = 0;
   for (int round = 0; round < 60; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     std::fflush(stdout);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      ::close(ready[0]);
       SettingsStore store(file_);
       for (int gen = store.GetInt("gen", -1) + 1;; ++gen) {
         for (int i = 0; i < kKeys; ++i) store.SetString(key(i), text(gen));
         store.SetInt("gen", gen);
-        store.Flush();
+        const bool flushed = store.Flush();
+        if (flushed && ready[1] >= 0) {
+          const char byte = 1;
+          if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
+          ::close(ready[1]);
+          ready[1] = -1;
+        }
       }
     }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "round " << round << ": the writer never finished a flush";
+    ::close(ready[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
     ::kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer ended by itself";
 
+    for (const auto& entry : fs::directory_iterator(dir_))
+      strays += entry.path().filename().string().rfind("settings.json.tmp-", 0) == 0;
     LogCapture log;
     SettingsStore check(file_);
     ASSERT_TRUE(log.Warnings().empty()) << "round " << round << ": " << log.Warnings().front();
     const int gen = check.GetInt("gen", -1);
-    ASSERT_GE(gen, lastGen) << "round " << round;
+    ASSERT_GT(gen, lastGen) << "round " << round << ": every round completes a flush";
     for (int i = 0; i < kKeys; ++i) ASSERT_EQ(check.GetString(key(i)), text(gen)) << "round " << round;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
+        << "round " << round << ": opening the store leaves no temporary file behind";
     lastGen = gen;
   }
-  EXPECT_GT(lastGen, 0) << "the writer never completed a flush; the test proved nothing";
+  RecordProperty("stray_temporary_files", strays);
 }
 
 }  // namespace
