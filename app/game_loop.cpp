@@ -120,7 +120,6 @@ class Game {
   Game(const Options& options, Display& display, std::vector<ScriptCommand> script)
       : options_(options), display_(display), script_(std::move(script)) {
     engine_.screenSize = display_.PixelSize();
-    eng::Audio::AttachTo(engine_);  // audio advances in the frame's animate phase, once per frame
     engine_.scenes().SetSceneFolder(std::filesystem::path(options_.contentDir) / "scenes");
     renderer_.emplace(display_.renderer(), std::filesystem::path(options_.contentDir) / "images");
     if (!display_.headless()) SDL_StartTextInput();

@@ -24,11 +24,6 @@ struct State {
   std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips;
 };
 
-// Marks an engine whose frame loop already drives the audio.
-struct FrameHook {
-  bool attached = false;
-};
-
 State& S() {
   static State state;
   return state;
@@ -66,14 +61,6 @@ AudioDevice& Device() { return *S().device; }
 bool UsingRealDevice() { return S().device->IsRealtime(); }
 
 void Update(double unscaledDt) { S().device->Advance(unscaledDt); }
-
-void AttachTo(Engine& engine) {
-  FrameHook& hook = engine.Service<FrameHook>();
-  if (hook.attached) return;
-  hook.attached = true;
-  Engine* e = &engine;
-  engine.OnPhase(Phase::Animate, [e] { Update(e->time().unscaledDeltaTime); });
-}
 
 std::shared_ptr<const AudioClip> LoadClip(const std::string& name) {
   if (!ValidClipName(name)) {

@@ -30,13 +30,9 @@ AudioDevice& Device();
 // True while a real device is rendering.
 bool UsingRealDevice();
 
-// Called once per frame with the unscaled frame time; the null device
-// renders that much output here.
+// Called once per frame with the unscaled frame time, by every engine's
+// AudioParams phase; the null device renders that much output here.
 void Update(double unscaledDt);
-// Makes `engine`'s frame loop call Update() in its animate phase, once per
-// frame. Calling it again for the same engine does nothing; every
-// AudioSource calls it when it wakes.
-void AttachTo(Engine& engine);
 
 // The clip `sounds/<name>.wav` under the content folder (Resources::Root()),
 // decoded once and cached. Null and a warning for an empty name, one holding a

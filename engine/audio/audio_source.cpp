@@ -28,7 +28,6 @@ QS_COMPONENT(AudioSource, "AudioSource") {
 AudioSource::~AudioSource() { ReleaseVoice(); }
 
 void AudioSource::Awake() {
-  if (Engine* engine = Engine::Current()) Audio::AttachTo(*engine);
   volume = std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f);
   EnsureVoice();
 }

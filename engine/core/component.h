@@ -24,8 +24,9 @@
 //   OnEditorReset       the component was added in an editor or reset to its
 //                       designer defaults there.
 //   OnAnimationApplied  the animation or timeline has just written this
-//                       component's fields this frame (after the animation
-//                       phase, before the late pass).
+//                       component's fields; a system that writes them calls
+//                       Engine::MarkAnimated, and the hook runs once at the
+//                       end of the animation phase, before the late pass.
 //
 // Play and edit mode (Engine::Mode). In play mode everything above runs. In
 // edit mode a scene loads at rest: only types registered RunsInEditor get
@@ -118,6 +119,7 @@ class Component : public Entity {
   size_t liveSlot_ = SIZE_MAX;
   uint64_t liveEpoch_ = 0;  // the live list's layout that liveSlot_ refers to
   size_t startSlot_ = SIZE_MAX;
+  int64_t animatedFrame_ = -1;  // the frame MarkAnimated last queued it in
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -13,7 +13,11 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine(Mode mode) : scenes_(*this), mode_(mode), previous_(g_current) { g_current = this; }
+Engine::Engine(Mode mode) : scenes_(*this), mode_(mode), previous_(g_current) {
+  g_current = this;
+  InstallCoreSystems();
+  InstallModuleSystems(*this);
+}
 
 Engine::~Engine() {
   FlushDestroyed();
@@ -38,31 +42,79 @@ std::vector<InputEvent> Engine::TakeInput() {
   return out;
 }
 
-void Engine::Step(float dt) {
-  if (dt < 0) dt = 0;
-  time_.frameCount++;
-  time_.unscaledDeltaTime = dt;
-  time_.unscaledTime += dt;
-  time_.deltaTime = dt * std::max(0.0f, time_.timeScale);
-  time_.time += time_.deltaTime;
+const char* PhaseName(Phase phase) {
+  switch (phase) {
+    case Phase::Time: return "Time";
+    case Phase::Start: return "Start";
+    case Phase::Input: return "Input";
+    case Phase::Update: return "Update";
+    case Phase::Routines: return "Routines";
+    case Phase::Timeline: return "Timeline";
+    case Phase::Animation: return "Animation";
+    case Phase::Late: return "Late";
+    case Phase::Tweens: return "Tweens";
+    case Phase::AudioParams: return "AudioParams";
+    case Phase::RenderExtract: return "RenderExtract";
+    case Phase::EndOfFrame: return "EndOfFrame";
+  }
+  return "?";
+}
 
-  StartPass();
-  RunPhase(Phase::Input);
-  UpdatePass(false);
-  routines_.Tick(time_.frameCount, time_.time, time_.unscaledTime);
-  InvokePass();
-  RunPhase(Phase::Animate);
-  UpdatePass(true);
-  RunPhase(Phase::Late);
-  RunPhase(Phase::EndOfFrame);
-  FlushDestroyed();
-  scenes_.ProcessPending();
+void Engine::InstallCoreSystems() {
+  AddSystem(Phase::Time, "clocks", [this] { AdvanceClocks(); });
+  AddSystem(Phase::Start, "start", [this] { StartPass(); });
+  AddSystem(Phase::Update, "update", [this] { UpdatePass(false); });
+  AddSystem(Phase::Routines, "routines", [this] { routines_.Tick(time_.frameCount, time_.time, time_.unscaledTime); });
+  AddSystem(Phase::Routines, "scheduled calls", [this] { InvokePass(); });
+  AddSystem(Phase::Late, "late update", [this] { UpdatePass(true); });
+}
+
+void Engine::AddSystem(Phase phase, std::string name, std::function<void()> run) {
+  phases_[static_cast<size_t>(phase)].push_back({std::move(name), std::move(run)});
+}
+
+std::vector<std::string> Engine::SystemNames(Phase phase) const {
+  std::vector<std::string> out;
+  for (const System& s : phases_[static_cast<size_t>(phase)]) out.push_back(s.name);
+  return out;
+}
+
+void Engine::Step(float dt) {
+  frameDt_ = dt < 0 ? 0 : dt;
+  for (size_t p = 0; p < kPhaseCount; ++p) RunPhase(static_cast<Phase>(p));
 }
 
 void Engine::RunPhase(Phase p) {
-  auto it = phases_.find(p);
-  if (it == phases_.end()) return;
-  for (size_t i = 0; i < it->second.size(); ++i) it->second[i]();
+  auto& systems = phases_[static_cast<size_t>(p)];
+  for (size_t i = 0; i < systems.size(); ++i) systems[i].run();  // by index: a system may add one
+  // What closes a phase comes after every system in it, however late added.
+  if (p == Phase::Animation) RaiseAnimationApplied();
+  if (p == Phase::EndOfFrame) {
+    FlushDestroyed();
+    scenes_.ProcessPending();
+  }
+}
+
+void Engine::AdvanceClocks() {
+  time_.frameCount++;
+  time_.unscaledDeltaTime = frameDt_;
+  time_.unscaledTime += frameDt_;
+  time_.deltaTime = frameDt_ * std::max(0.0f, time_.timeScale);
+  time_.time += time_.deltaTime;
+}
+
+void Engine::MarkAnimated(Component& c) {
+  if (c.animatedFrame_ == time_.frameCount) return;
+  c.animatedFrame_ = time_.frameCount;
+  animated_.push_back(Ref<Component>(&c));
+}
+
+void Engine::RaiseAnimationApplied() {
+  if (animated_.empty()) return;
+  auto marked = std::move(animated_);
+  animated_.clear();
+  for (auto& ref : marked)
+    if (Component* c = ref.get()) NotifyAnimationApplied(*c);
 }
 
 

@@ -1,15 +1,28 @@
 #pragma once
-// The frame loop. Engine::Step(dt) advances exactly one frame:
-//   1. time       scaled and unscaled clocks advance (scaled by timeScale)
-//   2. start      Start for components that became active and enabled
-//   3. input      queued pointer/text/key events are delivered (Phase::Input)
-//   4. update     Update by execution order
-//   5. routines   routines whose wait is over resume; scheduled calls fire
-//   6. animate    tweens and audio advance (Phase::Animate)
-//   7. late       LateUpdate by execution order, then Phase::Late
-//   8. end        deferred destruction, then a requested scene load
+// The frame loop. Engine::Step(dt) advances exactly one frame through the
+// phases below, declared once, in this order; each runs its systems in the
+// order they were added:
+//   Time           scaled and unscaled clocks advance (scaled by timeScale)
+//   Start          Start for components that became active and enabled
+//   Input          queued pointer/text/key events are delivered (UI)
+//   Update         Update by execution order
+//   Routines       routines whose wait is over resume; scheduled calls fire
+//   Timeline       timeline playback writes what it drives
+//   Animation      animation writes what it drives; then OnAnimationApplied
+//                  for every component marked with MarkAnimated this frame
+//   Late           LateUpdate by execution order
+//   Tweens         tweens advance
+//   AudioParams    audio parameters are applied and the audio clock advances
+//   RenderExtract  what is drawn is gathered for the front end
+//   EndOfFrame     its systems, then deferred destruction, then a requested
+//                  scene load
+// The engine's own passes are installed first, then the engine modules'
+// systems from one declared list (engine/engine_systems.cpp), when the
+// engine is built: nothing attaches itself on first use, so the order never
+// depends on which module a scene happens to use first.
 // Nothing in the engine reads the wall clock; the real-time front end
 // measures frames and passes their length in.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -38,7 +51,22 @@ struct Time {
   int64_t frameCount = 0;
 };
 
-enum class Phase { Input, Animate, Late, EndOfFrame };
+enum class Phase {
+  Time,
+  Start,
+  Input,
+  Update,
+  Routines,
+  Timeline,
+  Animation,
+  Late,
+  Tweens,
+  AudioParams,
+  RenderExtract,
+  EndOfFrame,
+};
+inline constexpr size_t kPhaseCount = static_cast<size_t>(Phase::EndOfFrame) + 1;
+const char* PhaseName(Phase phase);
 
 class Engine {
  public:
@@ -71,8 +99,15 @@ class Engine {
   // Size of the screen the UI lays out on, in pixels.
   Vec2 screenSize{1280, 720};
 
-  // Engine subsystems hook into the frame here.
-  void OnPhase(Phase phase, std::function<void()> fn) { phases_[phase].push_back(std::move(fn)); }
+  // Adds a system that runs every frame in `phase`, after the ones already
+  // there. Engine modules add theirs when the engine is built; tests and
+  // tools may add more.
+  void AddSystem(Phase phase, std::string name, std::function<void()> run);
+  // The names of a phase's systems, in the order they run.
+  std::vector<std::string> SystemNames(Phase phase) const;
+  // An animation or timeline system wrote `c`'s fields this frame: its
+  // OnAnimationApplied runs once at the end of the animation phase.
+  void MarkAnimated(Component& c);
 
   // Per-engine services (tweens, UI input, ...), made on first use and
   // destroyed with the engine after the scenes.
@@ -107,7 +142,14 @@ class Engine {
   void EndCreating(Object*) { creating_.pop_back(); }
 
  private:
+  struct System {
+    std::string name;
+    std::function<void()> run;
+  };
   void RunPhase(Phase p);
+  void InstallCoreSystems();
+  void AdvanceClocks();
+  void RaiseAnimationApplied();
   void StartPass();
   void UpdatePass(bool late);
   void InvokePass();
@@ -118,7 +160,9 @@ class Engine {
   SceneManager scenes_;
   RoutineScheduler routines_;
   std::vector<InputEvent> inputQueue_;
-  std::map<Phase, std::vector<std::function<void()>>> phases_;
+  std::array<std::vector<System>, kPhaseCount> phases_;
+  float frameDt_ = 0;                 // the length of the frame being stepped
+  std::vector<Ref<Component>> animated_;
   std::map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;
 
@@ -143,6 +187,9 @@ class Engine {
   Mode mode_ = Mode::Play;
   Engine* previous_ = nullptr;
 };
+
+// Adds the engine modules' systems to a new engine (engine/engine_systems.cpp).
+void InstallModuleSystems(Engine& engine);
 
 // Shorthands for the current engine's state.
 inline Time& GameTime() { return Engine::Get().time(); }

@@ -33,10 +33,7 @@ TweenManager::~TweenManager() = default;
 
 TweenManager& TweenManager::Of(Engine& engine) {
   TweenManager& m = engine.Service<TweenManager>();
-  if (!m.engine_) {
-    m.engine_ = &engine;
-    engine.OnPhase(Phase::Animate, [&m] { m.Tick(m.engine_->time()); });
-  }
+  m.engine_ = &engine;
   return m;
 }
 

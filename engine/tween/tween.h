@@ -11,9 +11,9 @@
 // Timing, frame by frame:
 //   - Starting a tween calls the setter with the from-value at once.
 //   - A tween first advances in the frame after the one it was started in
-//     (no time has passed for it before then), in Phase::Animate, after
-//     updates and routines and before late updates.
-//   - Each Animate pass calls the setter with the eased value. On the pass
+//     (no time has passed for it before then), in the Tweens phase, after
+//     updates, routines, animation and late updates.
+//   - Each pass calls the setter with the eased value. On the pass
 //     where the elapsed time reaches the duration it calls the setter with the
 //     exact end value, then runs the completion once, and the tween ends.
 //     A duration of 0 or less therefore completes in the next frame's pass.
@@ -31,7 +31,7 @@
 //     Killing an ended or killed tween does nothing: handle ids are never
 //     reused, so an old handle stays harmless.
 //   - Callbacks may start and kill tweens freely; tweens started inside the
-//     Animate pass (in a setter or a completion) first advance next frame.
+//     Tweens pass (in a setter or a completion) first advance next frame.
 //   - A setter that throws ends its own tween, without completion, and logs
 //     "Tween ended by an exception: <what>"; the other tweens go on.
 //
@@ -41,7 +41,7 @@
 // by target kills every channel; killing by target and channel kills only
 // the tweens started with that same channel (null is the unnamed channel).
 //
-// Main thread only. One TweenManager per engine, made on first use.
+// Main thread only. One TweenManager per engine.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -106,7 +106,7 @@ class TweenManager {
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
 
-  // The manager of `engine`, hooked into its Animate phase on first use.
+  // The manager of `engine`; it runs in the engine's Tweens phase.
   static TweenManager& Of(Engine& engine);
 
   // Starts a tween of a float from `from` to `to` over `duration` seconds.
@@ -129,7 +129,7 @@ class TweenManager {
   // Tweens still running.
   size_t Count() const;
 
-  // One Animate pass; the engine calls it through the phase hook.
+  // One pass; the engine's Tweens phase calls it.
   void Tick(const Time& time);
 
  private:
@@ -142,7 +142,7 @@ class TweenManager {
   void End(Tween& tween);
   void Compact();
 
-  Engine* engine_ = nullptr;    // set, and the phase hooked, by Of
+  Engine* engine_ = nullptr;    // set by Of
   std::vector<Tween> tweens_;   // in id order; started before the pass in progress
   std::vector<Tween> started_;  // started during the pass in progress, merged after it
   uint64_t nextId_ = 1;

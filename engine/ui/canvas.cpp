@@ -5,7 +5,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/label.h"
 
 namespace eng {
@@ -31,10 +30,6 @@ Canvas* Canvas::RootOf(const Object& object) {
 
 void Canvas::ForceUpdateCanvases() {
   for (Label* l : FindObjectsOfType<Label>(true)) l->ForceMeshUpdate();
-}
-
-void Canvas::Awake() {
-  if (Engine* e = Engine::Current()) EventSystem::Of(*e);
 }
 
 QS_COMPONENT(Canvas, "Canvas") {

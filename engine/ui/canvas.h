@@ -35,9 +35,6 @@ class Canvas : public Component {
   // Brings text bounds of every label up to date at once. Rectangles are
   // always computed on demand, so nothing else needs refreshing.
   static void ForceUpdateCanvases();
-
- protected:
-  void Awake() override;
 };
 
 }  // namespace eng

@@ -9,13 +9,12 @@ namespace eng {
 
 EventSystem& EventSystem::Of(Engine& engine) {
   EventSystem& es = engine.Service<EventSystem>();
-  if (!es.engine_) {
-    es.engine_ = &engine;
-    engine.OnPhase(Phase::Input, [&es] {
-      for (const InputEvent& e : es.engine_->TakeInput()) es.Dispatch(e);
-    });
-  }
+  es.engine_ = &engine;
   return es;
+}
+
+void EventSystem::DispatchQueued() {
+  for (const InputEvent& e : engine_->TakeInput()) Dispatch(e);
 }
 
 Selectable* SelectableAt(Vec2 screen) {

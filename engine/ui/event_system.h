@@ -1,5 +1,5 @@
 #pragma once
-// The UI event system: an engine service that, in Phase::Input, takes the
+// The UI event system: an engine service that, in the Input phase, takes the
 // frame's queued input (Engine::TakeInput) and dispatches it.
 //   PointerDown  picks the topmost raycast target under the pointer (see
 //                HitTest) and the nearest Selectable on it or above it. An
@@ -10,8 +10,7 @@
 //   PointerUp    releases the pressed control, telling it whether the
 //                pointer is still over it (a Button clicks only then).
 //   Text, keys   go to the focused input field.
-// The service hooks into the engine when first used; every Canvas and
-// Selectable uses it on Awake, so a scene with UI always dispatches.
+// Every engine runs it in its Input phase from the start.
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -29,12 +28,14 @@ class EventSystem {
   EventSystem(const EventSystem&) = delete;
   EventSystem& operator=(const EventSystem&) = delete;
 
-  // The event system of `engine`, hooked into its Input phase on first use.
+  // The event system of `engine`; it runs in the engine's Input phase.
   static EventSystem& Of(Engine& engine);
   static EventSystem& Current() { return Of(Engine::Get()); }
 
-  // Delivers one event now (the Input phase calls this for each queued event).
+  // Delivers one event now.
   void Dispatch(const InputEvent& event);
+  // Delivers the frame's queued input (the Input phase's system).
+  void DispatchQueued();
 
   InputField* Focused() const { return focused_.get(); }
   // Moves the focus (null: none); the field losing it ends its edit.

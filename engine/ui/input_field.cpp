@@ -97,7 +97,6 @@ void InputField::OnPointerDown(Vec2 screen) {
 }
 
 void InputField::Awake() {
-  Selectable::Awake();
   text_ = CutToLimit(std::move(text_), characterLimit);
   SyncLabels();
 }

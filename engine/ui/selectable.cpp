@@ -3,7 +3,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/event_system.h"
 
 namespace eng {
 
@@ -33,10 +32,6 @@ Color Selectable::Tint() const {
 void Selectable::OnPointerDown(Vec2) { pressed_ = true; }
 void Selectable::OnPointerDrag(Vec2) {}
 void Selectable::OnPointerUp(Vec2, bool) { pressed_ = false; }
-
-void Selectable::Awake() {
-  if (Engine* e = Engine::Current()) EventSystem::Of(*e);
-}
 
 void Selectable::OnDisable() {
   // A control that leaves mid-press must not click when it comes back.

@@ -45,7 +45,6 @@ class Selectable : public Component {
 
  protected:
   ~Selectable() override = 0;  // abstract: scenes place its subclasses
-  void Awake() override;
   void OnDisable() override;
 
  private:

@@ -61,7 +61,6 @@ void Slider::OnPointerDrag(Vec2 screen) {
 }
 
 void Slider::Awake() {
-  Selectable::Awake();
   value_ = Clamped(value_);
   UpdateVisuals();
 }

@@ -1,0 +1,20 @@
+// The systems the engine modules run each frame, declared once. Every engine
+// gets them when it is built, each in its phase (see engine/core/engine.h),
+// so no module attaches itself on first use. Timeline, Animation and
+// RenderExtract have slots in the frame; their modules add their systems here.
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/event_system.h"
+
+namespace eng {
+
+void InstallModuleSystems(Engine& engine) {
+  EventSystem& input = EventSystem::Of(engine);
+  engine.AddSystem(Phase::Input, "ui input", [&input] { input.DispatchQueued(); });
+  TweenManager& tweens = TweenManager::Of(engine);
+  engine.AddSystem(Phase::Tweens, "tweens", [&tweens, &engine] { tweens.Tick(engine.time()); });
+  engine.AddSystem(Phase::AudioParams, "audio", [&engine] { Audio::Update(engine.time().unscaledDeltaTime); });
+}
+
+}  // namespace eng

@@ -1,0 +1,98 @@
+// The frame's declared phases: each part of the engine takes its turn in the
+// same order every frame, whatever was used first.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core_test_support.h"
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "engine/tween/tween.h"
+
+using namespace eng;
+using core_test::Note;
+using core_test::World;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Notes each turn it gets in a frame, starting from its second frame.
+class PhaseProbe : public Component {
+ public:
+  void Tick() { Note("scheduled call"); }
+
+ protected:
+  void Start() override {
+    StartRoutine(Loop());
+    Tweens::Float(this, 0, 1, 1000, [this](float) {
+      if (armed_) Note("tween");
+    });
+  }
+  void Update() override {
+    armed_ = true;
+    Note("update");
+    Invoke("Tick", 0);
+  }
+  void LateUpdate() override { Note("late update"); }
+  void OnAnimationApplied() override { Note("animation applied"); }
+
+ private:
+  Routine Loop() {
+    for (;;) {
+      co_await NextFrame();
+      Note("routine");
+    }
+  }
+  bool armed_ = false;
+};
+QS_COMPONENT(PhaseProbe, "TestPhaseProbe") { t.Op("Tick", &PhaseProbe::Tick); }
+
+TEST(CoreFrame, EveryPhaseTakesItsTurnInTheDeclaredOrder) {
+  World w;
+  Engine& e = w.engine;
+  // A system in each phase that the engine leaves to modules and tools.
+  e.AddSystem(Phase::Time, "test", [&e] { Note("time " + std::to_string(e.time().frameCount)); });
+  e.AddSystem(Phase::Start, "test", [] { Note("start phase"); });
+  e.AddSystem(Phase::Input, "test", [] { Note("input phase"); });
+  e.AddSystem(Phase::Timeline, "test", [] { Note("timeline"); });
+  PhaseProbe* probe = nullptr;
+  e.AddSystem(Phase::Animation, "test", [&] {
+    Note("animation");
+    if (probe) e.MarkAnimated(*probe);
+    if (probe) e.MarkAnimated(*probe);  // written twice, told once
+  });
+  e.AddSystem(Phase::AudioParams, "test", [] { Note("audio params"); });
+  e.AddSystem(Phase::RenderExtract, "test", [] { Note("render extract"); });
+  e.AddSystem(Phase::EndOfFrame, "test", [] { Note("end of frame"); });
+  probe = w.scene.CreateRoot("Probe")->AddComponent<PhaseProbe>();
+  w.Step();
+  w.journal.lines.clear();
+  w.Step();
+  EXPECT_EQ(w.journal.lines,
+            (Lines{"time 2", "start phase", "input phase", "update", "routine", "scheduled call", "timeline",
+                   "animation", "animation applied", "late update", "tween", "audio params", "render extract",
+                   "end of frame", "frame 2"}));
+}
+
+TEST(CoreFrame, ModulesSitInTheirPhasesFromTheStart) {
+  Engine e;
+  const std::vector<std::pair<Phase, Lines>> expected = {
+      {Phase::Time, {"clocks"}},
+      {Phase::Start, {"start"}},
+      {Phase::Input, {"ui input"}},
+      {Phase::Update, {"update"}},
+      {Phase::Routines, {"routines", "scheduled calls"}},
+      {Phase::Timeline, {}},
+      {Phase::Animation, {}},
+      {Phase::Late, {"late update"}},
+      {Phase::Tweens, {"tweens"}},
+      {Phase::AudioParams, {"audio"}},
+      {Phase::RenderExtract, {}},
+      {Phase::EndOfFrame, {}},
+  };
+  for (auto& [phase, names] : expected) EXPECT_EQ(e.SystemNames(phase), names) << PhaseName(phase);
+}
+
+}  // namespace
