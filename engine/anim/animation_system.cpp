@@ -8,15 +8,7 @@
 
 namespace eng {
 
-AnimationSystem& AnimationSystem::Of(Engine& engine) {
-  AnimationSystem& system = engine.Service<AnimationSystem>();
-  if (!system.attached_) {
-    system.attached_ = true;
-    Engine* e = &engine;
-    engine.OnPhase(Phase::Animate, [e, &system] { system.Run(e->time().deltaTime); });
-  }
-  return system;
-}
+AnimationSystem& AnimationSystem::Of(Engine& engine) { return engine.Service<AnimationSystem>(); }
 
 void AnimationSystem::AddOverlay(Component& owner, AnimationOverlay& overlay) {
   RemoveOverlay(owner);

@@ -30,7 +30,7 @@ class AnimationOverlay {
 
 class AnimationSystem {
  public:
-  // The system of `engine`, hooked into its frame on first use.
+  // The system of `engine`; it runs in the engine's Animation phase.
   static AnimationSystem& Of(Engine& engine);
 
   // `owner` is the overlay itself, as a component: its execution order sets
@@ -53,7 +53,6 @@ class AnimationSystem {
   std::vector<OverlayEntry> overlays_;
   std::vector<Ref<Animator>> animators_;
   uint64_t nextSeq_ = 1;
-  bool attached_ = false;
 };
 
 }  // namespace eng

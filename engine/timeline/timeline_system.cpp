@@ -7,14 +7,7 @@
 
 namespace eng {
 
-TimelineSystem& TimelineSystem::Of(Engine& engine) {
-  TimelineSystem& system = engine.Service<TimelineSystem>();
-  if (!system.attached_) {
-    system.attached_ = true;
-    engine.OnPhase(Phase::Animate, [&system, &engine] { system.Tick(engine.time().deltaTime); });
-  }
-  return system;
-}
+TimelineSystem& TimelineSystem::Of(Engine& engine) { return engine.Service<TimelineSystem>(); }
 
 void TimelineSystem::Add(TimelinePlayer* player) {
   Remove(player);

@@ -12,6 +12,7 @@ class TimelinePlayer;
 
 class TimelineSystem {
  public:
+  // The system of `engine`; it runs in the engine's Timeline phase.
   static TimelineSystem& Of(Engine& engine);
 
   void Add(TimelinePlayer* player);
@@ -20,7 +21,6 @@ class TimelineSystem {
 
  private:
   std::vector<Ref<TimelinePlayer>> players_;
-  bool attached_ = false;
 };
 
 }  // namespace eng
