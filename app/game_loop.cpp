@@ -14,6 +14,7 @@
 #include "app/display.h"
 #include "app/input_mapping.h"
 #include "app/input_script.h"
+#include "app/character_view.h"
 #include "app/screenshot.h"
 #include "app/script_runner.h"
 #include "app/ui_renderer.h"
@@ -122,6 +123,7 @@ class Game {
     engine_.screenSize = display_.PixelSize();
     engine_.scenes().SetSceneFolder(std::filesystem::path(options_.contentDir) / "scenes");
     renderer_.emplace(display_.renderer(), std::filesystem::path(options_.contentDir) / "images");
+    characters_.emplace(display_.renderer());
     if (!display_.headless()) SDL_StartTextInput();
   }
   ~Game() {
@@ -152,6 +154,7 @@ class Game {
       // Offscreen, only frames someone will look at are drawn.
       if (!display_.headless() || !shots_.empty()) {
         renderer_->Draw(engine_);
+        characters_->Draw(engine_);
         for (const std::string& file : shots_) shotsOk_ = SaveScreenshot(display_.renderer(), file) && shotsOk_;
         shots_.clear();
         display_.Present();
@@ -182,6 +185,7 @@ class Game {
   // Declared after the engine so it goes first: the UI stops measuring with
   // its fonts before the scenes are torn down.
   std::optional<UiRenderer> renderer_;
+  std::optional<CharacterView> characters_;
   std::vector<std::string> shots_;
   bool shotsOk_ = true;
 };

@@ -1,0 +1,235 @@
+#include "app/character_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "characters/face_rig.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/skinned_mesh.h"
+#include "engine/anim/virtual_camera.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+
+namespace app {
+namespace {
+
+struct Frame {
+  float cx = 0, cy = 0.6f, scale = 100;  // world (x, y) to pixels
+  float w = 1280, h = 720;
+  SDL_FPoint At(eng::Vec3 p) const { return {w / 2 + (p.x - cx) * scale, h / 2 - (p.y - cy) * scale}; }
+};
+
+// The framing of a virtual camera: it looks down +z from where it stands.
+Frame Framing(const eng::VirtualCamera& cam, int width, int height) {
+  Frame f;
+  f.w = static_cast<float>(width);
+  f.h = static_cast<float>(height);
+  const eng::Vec3 p = cam.object()->transform.position();
+  f.cx = p.x;
+  f.cy = p.y;
+  const float distance = std::max(1.0f, std::abs(p.z));
+  const float halfHeight = distance * std::tan(std::clamp(cam.fieldOfView, 5.0f, 150.0f) * eng::kDegToRad / 2);
+  f.scale = f.h / (2 * halfHeight);
+  return f;
+}
+
+// The whole stage: every rig in view, with a margin.
+Frame Stage(const std::vector<eng::Vec3>& roots, int width, int height) {
+  Frame f;
+  f.w = static_cast<float>(width);
+  f.h = static_cast<float>(height);
+  float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+  for (eng::Vec3 r : roots) {
+    x0 = std::min(x0, r.x - 0.6f);
+    x1 = std::max(x1, r.x + 0.6f);
+    y0 = std::min(y0, r.y + 0.4f);
+    y1 = std::max(y1, r.y + 2.0f);
+  }
+  f.cx = (x0 + x1) / 2;
+  f.cy = (y0 + y1) / 2;
+  f.scale = std::min(f.w / (x1 - x0), f.h / (y1 - y0));
+  return f;
+}
+
+SDL_Color Rgba(int r, int g, int b, int a = 255) {
+  return {static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b), static_cast<Uint8>(a)};
+}
+
+class Pen {
+ public:
+  explicit Pen(SDL_Renderer* r) : r_(r) { SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND); }
+  void Ellipse(SDL_FPoint c, float rx, float ry, SDL_Color color, float lift = 0) {
+    std::vector<SDL_Vertex> v;
+    constexpr int kSteps = 28;
+    for (int i = 0; i < kSteps; ++i) {
+      const float a0 = 2 * eng::kPi * i / kSteps, a1 = 2 * eng::kPi * (i + 1) / kSteps;
+      // `lift` raises the two ends of the ellipse (a smile) or lowers them.
+      auto at = [&](float a) {
+        const float x = std::cos(a), y = std::sin(a);
+        return SDL_FPoint{c.x + rx * x, c.y + ry * y - lift * x * x};
+      };
+      v.push_back({c, color, {0, 0}});
+      v.push_back({at(a0), color, {0, 0}});
+      v.push_back({at(a1), color, {0, 0}});
+    }
+    SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+  }
+  void Line(SDL_FPoint a, SDL_FPoint b, float width, SDL_Color color) {
+    const float dx = b.x - a.x, dy = b.y - a.y, len = std::max(1e-3f, std::hypot(dx, dy));
+    const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
+    const SDL_Vertex v[] = {{{a.x + nx, a.y + ny}, color, {0, 0}}, {{a.x - nx, a.y - ny}, color, {0, 0}},
+                            {{b.x + nx, b.y + ny}, color, {0, 0}}, {{b.x - nx, b.y - ny}, color, {0, 0}}};
+    const int idx[] = {0, 1, 2, 1, 3, 2};
+    SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+  }
+
+ private:
+  SDL_Renderer* r_;
+};
+
+// Weights by short name, whatever the mesh prefix or the letter case.
+class Shapes {
+ public:
+  explicit Shapes(const eng::SkinnedMesh& m) : m_(m) {}
+  float operator()(const char* shape) const {
+    const auto& mesh = *m_.sharedMesh();
+    float w = 0;
+    for (int i = 0; i < mesh.BlendShapeCount(); ++i)
+      if (characters::EqualsIgnoreCase(characters::ShapeName(mesh.GetBlendShapeName(i)), shape))
+        w = std::max(w, m_.GetBlendShapeWeight(i));
+    return std::clamp(w, 0.0f, 100.0f) / 100;
+  }
+
+ private:
+  const eng::SkinnedMesh& m_;
+};
+
+eng::Vec3 BonePos(const eng::Animator& a, eng::HumanBone b, eng::Vec3 fallback) {
+  eng::Object* o = a.GetBoneTransform(b);
+  return o ? o->transform.position() : fallback;
+}
+
+void DrawArms(Pen& pen, const Frame& f, const eng::Animator& a, SDL_Color sleeve, float px) {
+  using B = eng::HumanBone;
+  const eng::Vec3 root = a.object()->transform.position();
+  for (auto [u, l, h] : {std::tuple{B::LeftUpperArm, B::LeftLowerArm, B::LeftHand},
+                         std::tuple{B::RightUpperArm, B::RightLowerArm, B::RightHand}}) {
+    const SDL_FPoint s = f.At(BonePos(a, u, root)), e = f.At(BonePos(a, l, root)), w = f.At(BonePos(a, h, root));
+    pen.Line(s, e, 0.09f * px, sleeve);
+    pen.Line(e, w, 0.075f * px, sleeve);
+    pen.Ellipse(w, 0.05f * px, 0.05f * px, Rgba(236, 196, 160));
+  }
+}
+
+void DrawFace(Pen& pen, const Frame& f, const eng::Animator& a, const eng::SkinnedMesh& mesh, bool dancer) {
+  const Shapes w(mesh);
+  const float px = f.scale;
+  const eng::Vec3 root = a.object()->transform.position();
+  const eng::Vec3 headPos = BonePos(a, eng::HumanBone::Head, root + eng::Vec3{0, 1.6f, 0});
+  const SDL_FPoint head = f.At(headPos);
+  const SDL_Color sleeve = dancer ? Rgba(200, 60, 140) : Rgba(60, 90, 170);
+  // Body from the shoulders down, then the arms over it.
+  const SDL_FPoint chest = f.At(headPos + eng::Vec3{0, -0.55f, 0});
+  pen.Ellipse(chest, 0.26f * px, 0.36f * px, sleeve);
+  DrawArms(pen, f, a, Rgba(sleeve.r * 4 / 5, sleeve.g * 4 / 5, sleeve.b * 4 / 5), px);
+  pen.Ellipse(head, 0.2f * px, 0.24f * px, Rgba(240, 204, 170));
+  if (w("Hands_Clap") > 0.8f) {  // the beat of a clap
+    const SDL_FPoint hands = f.At((BonePos(a, eng::HumanBone::LeftHand, root) + BonePos(a, eng::HumanBone::RightHand, root)) * 0.5f);
+    pen.Ellipse(hands, 0.1f * px, 0.1f * px, Rgba(255, 240, 120, 160));
+  }
+  // Cheeks.
+  for (float side : {-1.0f, 1.0f}) {
+    const float c = w(side < 0 ? "Cheek_Raise_R" : "Cheek_Raise_L");
+    if (c > 0) pen.Ellipse({head.x + side * 0.12f * px, head.y + 0.06f * px}, 0.05f * px, 0.035f * px, Rgba(235, 120, 130, static_cast<int>(200 * c)));
+  }
+  // Eyes: the character's left eye is on the right of the screen.
+  for (int side = 0; side < 2; ++side) {
+    const bool left = side == 0;
+    const float sx = left ? 1.0f : -1.0f;
+    const SDL_FPoint c{head.x + sx * 0.085f * px, head.y - 0.04f * px};
+    const float blink = std::max(w(left ? "Eye_Blink_L" : "Eye_Blink_R"), w("Eye_Blink"));
+    const float wide = w(left ? "Eye_Wide_L" : "Eye_Wide_R"), squint = w(left ? "Eye_Squint_L" : "Eye_Squint_R");
+    const float open = std::clamp((1 - blink) * (1 + 0.5f * wide) * (1 - 0.4f * squint), 0.0f, 1.5f);
+    const float rx = 0.045f * px, ry = 0.03f * px * open;
+    // Gaze from each naming family, and the eye bone's turn.
+    float gx = left ? w("Eye_L_Look_L") - w("Eye_L_Look_R") : w("Eye_R_Look_L") - w("Eye_R_Look_R");
+    gx += left ? w("Left_Eyeball_Look_Out") - w("Left_Eyeball_Look_In") : w("Right_Eyeball_Look_In") - w("Right_Eyeball_Look_Out");
+    gx += left ? w("eyeLookOutLeft") - w("eyeLookInLeft") : w("eyeLookInRight") - w("eyeLookOutRight");
+    float gy = w(left ? "Eye_L_Look_Up" : "Eye_R_Look_Up") + w(left ? "Left_Eyeball_Look_Up" : "Right_Eyeball_Look_Up") +
+               w(left ? "eyeLookUpLeft" : "eyeLookUpRight") - w(left ? "Eye_L_Look_Down" : "Eye_R_Look_Down") -
+               w(left ? "Left_Eyeball_Look_Down" : "Right_Eyeball_Look_Down") - w(left ? "eyeLookDownLeft" : "eyeLookDownRight");
+    if (eng::Object* eye = a.GetBoneTransform(left ? eng::HumanBone::LeftEye : eng::HumanBone::RightEye)) {
+      float yaw = eye->transform.localEulerAngles().y;
+      if (yaw > 180) yaw -= 360;
+      gx += yaw / 30;
+    }
+    if (ry > 0.6f) {
+      pen.Ellipse(c, rx, ry, Rgba(250, 250, 250));
+      const float pr = std::min(0.018f * px, ry);
+      pen.Ellipse({c.x + std::clamp(gx, -1.0f, 1.0f) * 0.022f * px, c.y - std::clamp(gy, -1.0f, 1.0f) * 0.012f * px}, pr, pr, Rgba(50, 40, 30));
+    } else {
+      pen.Line({c.x - rx, c.y}, {c.x + rx, c.y}, 0.012f * px, Rgba(90, 60, 50));  // shut
+    }
+    // Brow: raised, dropped, the inner end lifted.
+    const float raise = w(left ? "Brow_Raise_Left" : "Brow_Raise_Right");
+    const float inner = w(left ? "Brow_Raise_Inner_Left" : "Brow_Raise_Inner_Right");
+    const float drop = w(left ? "Brow_Drop_Left" : "Brow_Drop_Right");
+    const float by = c.y - 0.07f * px - (raise - drop) * 0.04f * px;
+    const float innerY = by - inner * 0.04f * px + drop * 0.02f * px;
+    pen.Line({c.x + sx * 0.055f * px, by}, {c.x - sx * 0.04f * px, innerY}, 0.016f * px, Rgba(90, 60, 40));
+  }
+  if (const float scrunch = w("Nose_Scrunch"); scrunch > 0)
+    pen.Line({head.x - 0.03f * px, head.y + 0.02f * px}, {head.x + 0.03f * px, head.y + 0.02f * px}, 0.008f * px * scrunch + 1, Rgba(170, 110, 90));
+  // Mouth: open, round, wide and hiss shapes, smile and frown at the corners.
+  const float open = std::max({w("Mouth_Open"), w("V_Open"), w("Jaw_Open"), 0.6f * w("V_Lip_Open")});
+  const float round = w("V_Tight_O");
+  const float wide = std::max({w("V_Wide"), w("Mouth_Widen")});
+  const float smile = (w("Mouth_Smile_L") + w("Mouth_Smile_R")) / 2 - (w("Mouth_Frown_L") + w("Mouth_Frown_R")) / 2;
+  const float closed = std::max({w("V_Explosive"), w("Mouth_Lips_Tight"), 0.5f * w("V_Tight")});
+  const float mw = 0.07f * px * std::clamp(1 + 0.45f * wide + 0.3f * std::max(0.0f, smile) - 0.5f * round, 0.4f, 1.8f);
+  const float mh = 0.008f * px + 0.07f * px * open * (1 - 0.7f * closed) + 0.02f * px * round;
+  const SDL_FPoint m{head.x, head.y + 0.12f * px};
+  pen.Ellipse(m, mw, mh, Rgba(150, 40, 50), smile * 0.03f * px);
+  if (const float hiss = w("V_Dental_Lip"); hiss > 0.05f)
+    pen.Line({m.x - mw * 0.7f, m.y - mh * 0.5f}, {m.x + mw * 0.7f, m.y - mh * 0.5f}, 0.012f * px * hiss + 1, Rgba(255, 255, 255));
+}
+
+}  // namespace
+
+void CharacterView::Draw(eng::Engine& engine) {
+  std::vector<std::pair<eng::Animator*, eng::SkinnedMesh*>> rigs;
+  std::vector<eng::Vec3> roots;
+  for (eng::Scene* s : engine.scenes().Loaded())
+    for (eng::Object* root : s->Roots())
+      for (eng::Animator* a : root->GetComponentsInChildren<eng::Animator>(false))
+        if (a->IsHuman())
+          if (auto* m = a->object()->GetComponentInChildren<eng::SkinnedMesh>(false); m && m->sharedMesh()) {
+            rigs.emplace_back(a, m);
+            roots.push_back(a->object()->transform.position());
+          }
+  if (rigs.empty()) return;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  Pen pen(renderer_);
+  const auto drawAll = [&](const Frame& f) {
+    for (auto [a, m] : rigs) DrawFace(pen, f, *a, *m, a->GetBoneTransform(eng::HumanBone::LeftEye) == nullptr);
+  };
+  drawAll(Stage(roots, width * 7 / 10, height));
+  // The virtual camera on air, as a monitor beside the stage.
+  eng::VirtualCamera* cam = eng::VirtualCamera::OnAir(engine);
+  if (!cam) return;
+  const int iw = width * 27 / 100, ih = iw * 9 / 16;
+  const SDL_Rect inset{width - iw - width / 100, (height - ih) / 2, iw, ih};
+  SDL_SetRenderDrawColor(renderer_, 235, 235, 240, 255);
+  const SDL_Rect border{inset.x - 3, inset.y - 3, inset.w + 6, inset.h + 6};
+  SDL_RenderFillRect(renderer_, &border);
+  SDL_RenderSetViewport(renderer_, &inset);
+  SDL_SetRenderDrawColor(renderer_, 28, 30, 44, 255);
+  SDL_RenderFillRect(renderer_, nullptr);
+  drawAll(Framing(*cam, inset.w, inset.h));
+  SDL_RenderSetViewport(renderer_, nullptr);
+}
+
+}  // namespace app
