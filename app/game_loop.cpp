@@ -16,12 +16,14 @@
 #include "app/input_script.h"
 #include "app/character_view.h"
 #include "app/screenshot.h"
+#include "app/studio_view.h"
 #include "app/script_runner.h"
 #include "app/ui_renderer.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/ui/draw_list.h"
 #include "engine/storage/data_dir.h"
 #include "engine/storage/resources.h"
 #include "engine/storage/settings.h"
@@ -120,10 +122,12 @@ class Game {
  public:
   Game(const Options& options, Display& display, std::vector<ScriptCommand> script)
       : options_(options), display_(display), script_(std::move(script)) {
+    if (options_.edit) engine_.SetMode(eng::Engine::Mode::Edit);  // before anything loads: the scene comes up at rest
     engine_.screenSize = display_.PixelSize();
     engine_.scenes().SetSceneFolder(std::filesystem::path(options_.contentDir) / "scenes");
     renderer_.emplace(display_.renderer(), std::filesystem::path(options_.contentDir) / "images");
     characters_.emplace(display_.renderer());
+    studioView_.emplace(display_.renderer(), *renderer_);
     if (!display_.headless()) SDL_StartTextInput();
   }
   ~Game() {
@@ -153,7 +157,9 @@ class Game {
       if (last && !options_.screenshotFile.empty()) shots_.push_back(options_.screenshotFile);
       // Offscreen, only frames someone will look at are drawn.
       if (!display_.headless() || !shots_.empty()) {
-        renderer_->Draw(engine_);
+        renderer_->Clear();
+        studioView_->Draw(engine_);  // beneath the UI, when the scene holds a studio
+        renderer_->DrawItems(eng::BuildDrawList(), engine_.time().unscaledTime);
         characters_->Draw(engine_);
         for (const std::string& file : shots_) shotsOk_ = SaveScreenshot(display_.renderer(), file) && shotsOk_;
         shots_.clear();
@@ -186,6 +192,7 @@ class Game {
   // its fonts before the scenes are torn down.
   std::optional<UiRenderer> renderer_;
   std::optional<CharacterView> characters_;
+  std::optional<StudioView> studioView_;
   std::vector<std::string> shots_;
   bool shotsOk_ = true;
 };

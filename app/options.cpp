@@ -28,6 +28,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     return s.empty() ? std::string("the scene name is empty") : std::string();
   });
   cli.add_flag("--headless", o.headless, "No window, null audio device");
+  cli.add_flag("--edit", o.edit, "Open the scene in edit mode: at rest, as the editor shows it");
   cli.add_option("--frames", o.frames, "Run N frames, then quit")->check(CLI::PositiveNumber);
   cli.add_option("--dt", o.dt, "Fixed step in seconds")->check(CLI::Range(1e-6, 1.0));
   cli.add_option("--input", o.inputFile, "JSON script of timed input commands")->check(CLI::ExistingFile);

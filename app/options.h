@@ -21,6 +21,7 @@ inline constexpr double kMaxRealDt = 0.1;
 struct Options {
   std::string scene = kDefaultScene;
   bool headless = false;
+  bool edit = false;  // open the scene in edit mode, at rest
   std::optional<int64_t> frames;  // run this many frames, then quit
   std::optional<double> dt;       // fixed step in seconds; else real time
   std::string inputFile;

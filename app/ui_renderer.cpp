@@ -63,10 +63,18 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, std::filesystem::path imagesDir)
 UiRenderer::~UiRenderer() { eng::SetTextMeasurer({}); }
 
 void UiRenderer::Draw(const eng::Engine& engine) {
+  Clear();
+  DrawItems(eng::BuildDrawList(), engine.time().unscaledTime);
+}
+
+void UiRenderer::Clear() {
   SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
   SDL_RenderClear(renderer_);
-  const bool caretOn = std::fmod(engine.time().unscaledTime, kCaretBlinkPeriod) < kCaretBlinkPeriod / 2;
-  for (const eng::DrawItem& item : eng::BuildDrawList()) {
+}
+
+void UiRenderer::DrawItems(const std::vector<eng::DrawItem>& items, double unscaledTime) {
+  const bool caretOn = std::fmod(unscaledTime, kCaretBlinkPeriod) < kCaretBlinkPeriod / 2;
+  for (const eng::DrawItem& item : items) {
     if (item.color.a <= 0) continue;
     switch (item.kind) {
       case eng::DrawKind::Image:
@@ -134,6 +142,11 @@ void UiRenderer::DrawRawImage(const eng::DrawItem& item) {
   }
   int tw = 0, th = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  Tint(texture, item.color);
+  if (item.repeat) {
+    DrawRepeated(item, texture, tw, th);
+    return;
+  }
   // The visible part of the texture; a uvRect reaching outside it is clamped.
   const float u0 = std::clamp(item.uvRect.x, 0.0f, 1.0f), v0 = std::clamp(item.uvRect.y, 0.0f, 1.0f);
   const float u1 = std::clamp(item.uvRect.Right(), 0.0f, 1.0f), v1 = std::clamp(item.uvRect.Bottom(), 0.0f, 1.0f);
@@ -141,8 +154,26 @@ void UiRenderer::DrawRawImage(const eng::DrawItem& item) {
   const SDL_Rect src{static_cast<int>(u0 * tw), static_cast<int>(v0 * th),
                      std::max(1, static_cast<int>((u1 - u0) * tw)), std::max(1, static_cast<int>((v1 - v0) * th))};
   const SDL_FRect dst = ToSdl(item.rect);
-  Tint(texture, item.color);
   SDL_RenderCopyF(renderer_, texture, &src, &dst);
+}
+
+// A repeating texture: the texture rectangle is cut at whole texture units
+// and each piece drawn from its place in one copy of the texture.
+void UiRenderer::DrawRepeated(const eng::DrawItem& item, SDL_Texture* texture, int tw, int th) {
+  const eng::Rect uv = item.uvRect;
+  if (!(uv.w > 0) || !(uv.h > 0) || uv.w > 256 || uv.h > 256) return;  // nothing, or absurd tiling
+  const eng::Rect& r = item.rect;
+  for (float v = std::floor(uv.y); v < uv.Bottom(); v += 1) {
+    const float v0 = std::max(uv.y, v), v1 = std::min(uv.Bottom(), v + 1);
+    for (float u = std::floor(uv.x); u < uv.Right(); u += 1) {
+      const float u0 = std::max(uv.x, u), u1 = std::min(uv.Right(), u + 1);
+      const SDL_Rect src{static_cast<int>((u0 - u) * tw), static_cast<int>((v0 - v) * th),
+                         std::max(1, static_cast<int>((u1 - u0) * tw)), std::max(1, static_cast<int>((v1 - v0) * th))};
+      const SDL_FRect dst{r.x + (u0 - uv.x) / uv.w * r.w, r.y + (v0 - uv.y) / uv.h * r.h, (u1 - u0) / uv.w * r.w,
+                          (v1 - v0) / uv.h * r.h};
+      SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    }
+  }
 }
 
 void UiRenderer::DrawText(const eng::DrawItem& item) {

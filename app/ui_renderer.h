@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/sdl_handle.h"
 #include "app/text_cache.h"
@@ -30,10 +31,15 @@ class UiRenderer {
 
   // Clears and draws the current engine's UI.
   void Draw(const eng::Engine& engine);
+  // The two halves of Draw, for front ends that draw beneath the UI.
+  void Clear();
+  // Draws `items` onto the current render target (the screen or a texture).
+  void DrawItems(const std::vector<eng::DrawItem>& items, double unscaledTime);
 
  private:
   void DrawImage(const eng::DrawItem& item, SDL_Texture* texture);
   void DrawRawImage(const eng::DrawItem& item);
+  void DrawRepeated(const eng::DrawItem& item, SDL_Texture* texture, int tw, int th);
   void DrawText(const eng::DrawItem& item);
   void DrawRect(const eng::Rect& rect, const eng::Color& color);
   // The sprite's texture, or null (missing files are warned about once).

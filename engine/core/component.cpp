@@ -45,6 +45,7 @@ void Component::SetEnabled(bool enabled) {
 
 void Component::Activate() {
   if (destroyPending_ || !object_) return;
+  if (!RunsNow()) return;  // edit mode: a scene loads at rest
   if (!awoken_) {
     awoken_ = true;
     Engine& e = engine();
@@ -95,6 +96,7 @@ void Component::Teardown() {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!object_ || !object_->ActiveInHierarchy() || destroyPending_) return {};
+  if (!engine().IsPlaying()) return {};  // timed behaviour runs only in play
   return engine().routines().Start(this, std::move(routine));
 }
 

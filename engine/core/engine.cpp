@@ -177,7 +177,11 @@ void Engine::StartPass() {
   // Components enabled by a Start start in this same pass.
   for (size_t i = 0; i < starting_.size(); ++i) {
     Component* c = starting_[i];
-    if (c && c->live_ && !c->started_) c->RunStart();
+    if (!c || !c->live_ || c->started_) continue;
+    // In edit mode nothing starts; the editor's components are only marked
+    // started, so that their late pass runs.
+    if (IsPlaying()) c->RunStart();
+    else c->started_ = true;
   }
   for (Component* c : starting_)
     if (c) c->startSlot_ = SIZE_MAX;
@@ -185,6 +189,7 @@ void Engine::StartPass() {
 }
 
 void Engine::UpdatePass(bool late) {
+  if (!late && !IsPlaying()) return;  // edit mode: no updates, only the editor's late pass
   if (liveDirty_) SortLive();
   updating_ = true;
   const size_t n = live_.size();  // components enabled during the pass wait for their Start

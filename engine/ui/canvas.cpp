@@ -16,10 +16,15 @@ float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
   return std::exp2(Lerp(lw, lh, Clamp01(match)));
 }
 
-float Canvas::ScaleFactor() const {
+Vec2 Canvas::Surface() const {
+  if (const Camera* cam = worldCamera.get())
+    if (const RenderTexture* tex = cam->targetTexture.get())
+      return {static_cast<float>(tex->width), static_cast<float>(tex->height)};
   Engine* e = Engine::Current();
-  return ScaleFor(e ? e->screenSize : Vec2{1280, 720}, referenceResolution, matchWidthOrHeight);
+  return e ? e->screenSize : Vec2{1280, 720};
 }
+
+float Canvas::ScaleFactor() const { return ScaleFor(Surface(), referenceResolution, matchWidthOrHeight); }
 
 Canvas* Canvas::RootOf(const Object& object) {
   Canvas* found = nullptr;
@@ -35,7 +40,8 @@ void Canvas::ForceUpdateCanvases() {
 QS_COMPONENT(Canvas, "Canvas") {
   t.Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-      .Field("sortingOrder", &Canvas::sortingOrder);
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("worldCamera", &Canvas::worldCamera);
 }
 
 }  // namespace eng

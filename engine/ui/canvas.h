@@ -13,8 +13,15 @@
 // Canvases draw and take the pointer by sortingOrder (higher on top; ties in
 // scene order). A Canvas below another canvas is part of that canvas's tree.
 // A disabled Canvas hides its tree.
+//
+// A canvas with a `worldCamera` is world-space: it is not drawn on the
+// screen and takes no pointer input; it lays out on its camera's target
+// texture (texture pixels instead of screen pixels), and whoever shows that
+// texture draws it (BuildCanvasDrawList).
 #include "engine/core/component.h"
+#include "engine/core/entity.h"
 #include "engine/core/math.h"
+#include "engine/render/camera.h"
 
 namespace eng {
 
@@ -23,6 +30,13 @@ class Canvas : public Component {
   Vec2 referenceResolution{1280, 720};
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;
+  Ref<Camera> worldCamera;
+
+  bool IsWorldSpace() const { return static_cast<bool>(worldCamera); }
+  // The size the canvas lays out on, in pixels: the screen, or for a
+  // world-space canvas its camera's target texture (the screen when the
+  // camera has none).
+  Vec2 Surface() const;
 
   // Pixels per canvas unit on the current screen.
   float ScaleFactor() const;

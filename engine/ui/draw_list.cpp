@@ -21,11 +21,12 @@ namespace {
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
-// Root canvases of all loaded scenes in drawing order.
+// Root screen canvases of all loaded scenes in drawing order (world-space
+// canvases are drawn by whoever shows their camera's texture).
 std::vector<Canvas*> RootCanvases() {
   std::vector<Canvas*> roots;
   for (Canvas* c : FindObjectsOfType<Canvas>())
-    if (c->enabled() && Canvas::RootOf(*c->object()) == c) roots.push_back(c);
+    if (c->enabled() && Canvas::RootOf(*c->object()) == c && !c->IsWorldSpace()) roots.push_back(c);
   std::stable_sort(roots.begin(), roots.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return roots;
@@ -170,6 +171,14 @@ std::vector<DrawItem> BuildDrawList() {
   std::vector<DrawItem> items;
   Walker walker(&items, nullptr);
   for (Canvas* c : RootCanvases()) walker.Tree(*c->object());
+  return items;
+}
+
+std::vector<DrawItem> BuildCanvasDrawList(const Canvas& canvas) {
+  std::vector<DrawItem> items;
+  if (!canvas.enabled() || !canvas.object()->ActiveInHierarchy()) return items;
+  Walker walker(&items, nullptr);
+  walker.Tree(*canvas.object());
   return items;
 }
 

@@ -58,8 +58,11 @@ struct DrawItem {
   bool wrap = false;
 };
 
-// Over all loaded scenes of the current engine.
+// Over all loaded scenes of the current engine (screen canvases only).
 std::vector<DrawItem> BuildDrawList();
+// One canvas tree (a world-space one, say), in its own surface's pixels.
+class Canvas;
+std::vector<DrawItem> BuildCanvasDrawList(const Canvas& canvas);
 
 // The topmost raycast target under a screen point (a graphic with
 // raycastTarget whose rect holds the point and no CanvasGroup above it stops

@@ -48,7 +48,7 @@ static UiFrame Place(const RectTransform& rt, const UiFrame& parent, const Objec
 
 UiFrame ChildFrame(const UiFrame& parent, const Object& child) {
   if (Canvas* root = Canvas::RootOf(child); root && root->object() == &child) {
-    const Vec2 s = ScreenSize();
+    const Vec2 s = root->Surface();
     const float k = root->ScaleFactor();
     return {{0, 0, s.x, s.y}, {k, k}};
   }

@@ -1,0 +1,74 @@
+// Edit mode: a scene loads at rest. Only types that run in the editor are
+// enabled and get their late pass; nothing awakes, starts, updates or starts
+// a routine otherwise.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core_test_support.h"
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+
+using namespace eng;
+using core_test::Note;
+using core_test::World;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Routine Forever() {
+  for (;;) {
+    Note("routine");
+    co_await NextFrame();
+  }
+}
+
+class EditLifeProbe : public Component {
+ public:
+  std::string label = "plain";
+  RoutineHandle routine;
+
+ protected:
+  void Awake() override { Note(label + " awake"); }
+  void OnEnable() override {
+    Note(label + " enable");
+    routine = StartRoutine(Forever());
+  }
+  void Start() override { Note(label + " start"); }
+  void Update() override { Note(label + " update"); }
+  void LateUpdate() override { Note(label + " late"); }
+  void OnDisable() override { Note(label + " disable"); }
+};
+class EditorLifeProbe : public EditLifeProbe {};
+
+QS_COMPONENT(EditLifeProbe, "TestEditLifeProbe") {}
+QS_COMPONENT(EditorLifeProbe, "TestEditorLifeProbe") { t.Base<EditLifeProbe>().RunsInEditor(); }
+
+TEST(CoreEditMode, ASceneLoadsAtRestAndOnlyEditorTypesRun) {
+  World w;
+  w.engine.SetMode(Engine::Mode::Edit);
+  Object* o = w.scene.CreateRoot("O");
+  o->SetActive(false);
+  o->AddComponent<EditLifeProbe>();
+  auto* editor = o->AddComponent<EditorLifeProbe>();
+  editor->label = "editor";
+  o->SetActive(true);
+  w.Step(2);
+  o->SetActive(false);
+  EXPECT_EQ(w.journal.lines, (Lines{"editor awake", "editor enable", "editor late", "frame 1", "editor late", "frame 2",
+                                    "editor disable"}));
+  EXPECT_FALSE(editor->routine);
+}
+
+TEST(CoreEditMode, PlayModeRunsEverything) {
+  World w;
+  Object* o = w.scene.CreateRoot("O");
+  o->AddComponent<EditLifeProbe>();
+  w.Step();
+  EXPECT_EQ(w.journal.lines, (Lines{"plain awake", "plain enable", "routine", "plain start", "plain update", "routine",
+                                    "plain late", "frame 1"}));
+}
+
+}  // namespace
