@@ -33,6 +33,7 @@ struct FieldInfo {
   std::string name;
   std::string typeName;
   std::string heading;
+  std::string tooltip;  // the designer's hint, as the editor shows it
   std::function<void(Component&, const json&, LoadContext&)> read;
   std::function<json(const Component&)> write;
   std::function<void(Component&, const RefRemap&)> remap;
@@ -153,6 +154,11 @@ class TypeBuilder {
     f.write = [member](const Component& c) { return Codec<M>::Write(static_cast<const T&>(c).*member); };
     f.remap = [member](Component& c, const RefRemap& map) { Codec<M>::Remap(static_cast<T&>(c).*member, map); };
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // The hint of the field described last.
+  TypeBuilder& Tooltip(const char* text) {
+    if (!info_.fields.empty()) info_.fields.back().tooltip = text;
     return *this;
   }
   template <class R, class C>
