@@ -60,6 +60,7 @@ void CharacterAudioLipSync::RefreshBindings() {
   controlledNames_.clear();
   if (!audioSource) audioSource = eng::Ref<eng::AudioSource>(object()->GetComponentInChildren<eng::AudioSource>(true));
   AttachTap();
+  timeline_.Rebind(engine());
   std::unordered_map<std::string, MouthShape, IgnoreCaseHash, IgnoreCaseEqual> byName;
   for (auto& s : shapes) {
     const std::string n = ShapeNameOrEmpty(s.blendShape);
@@ -200,6 +201,8 @@ CharacterAudioLipSync::Targets CharacterAudioLipSync::Analyze(float dt) {
   eng::AudioSource* src = audioSource.get();
   if (!src) return {};
   const float rate = static_cast<float>(eng::Audio::Mixer().SampleRate());
+  if (int timelineRate = 0; timeline_.Read(fftRe_, timelineRate, src))
+    return AnalyzeWindow(fftRe_.data(), static_cast<float>(timelineRate), dt);
   if (TapIsReceiving()) {
     tap_->CopyLatest(fftRe_.data(), FftSize);
     return AnalyzeWindow(fftRe_.data(), rate, dt);

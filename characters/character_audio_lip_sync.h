@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/timeline_voice_reader.h"
 #include "characters/face_rig.h"
 #include "engine/audio/spectrum.h"
 #include "engine/audio/audio_source.h"
@@ -87,6 +88,7 @@ class CharacterAudioLipSync : public eng::Component, public eng::AnimationOverla
   float BandEnergy(eng::Vec2 band, float hzPerBin) const;
   float Normalize(int band, float energy, float dt);
 
+  TimelineVoiceReader timeline_;  // the voice as moving timelines play it
   eng::Ref<AudioOutputTap> tap_;
   int64_t lastTapCount_ = -1;
   float tapSilentSeconds_ = 0;
