@@ -15,13 +15,15 @@
 // for the listener's sake.
 //
 // Threading contract
-// - Render() runs on the device thread (the SDL audio thread, or the main
-//   thread for the null device). Everything else is for the main thread,
+// - Render() and AdvanceWithoutOutput() run on the device thread (the SDL
+//   audio thread, or the main thread for the null device). Everything else is for the main thread,
 //   except DspTime(), SampleRate(), Channels() and OutputSpeakerMode(), which
 //   any thread may read.
 // - One mutex guards the voices and groups. The main thread takes it for each
 //   call, briefly; Render() takes it once per block of at most kMaxBlockFrames
 //   and neither allocates nor frees memory while holding it.
+// - Output rings are written by the device thread and copied out by
+//   ReadOutput() under that same mutex.
 // - Filters are called on the device thread with the mutex held. A filter must
 //   not call back into the mixer (it would deadlock), must not throw, and
 //   should do no more than one pass over its block. In return, once
