@@ -272,9 +272,11 @@ void Codec<studio::FarettiController>::Read(const json& j, LoadContext& ctx, stu
         QS_FARETTI_KEYS(QS_NAME)
 #undef QS_NAME
     };
-    for (auto& [key, value] : j.items())
+    for (auto& item : j.items()) {
+      const std::string& key = item.key();  // a lambda may not capture a structured binding (clang 14)
       if (std::find_if(std::begin(names), std::end(names), [&](const char* n) { return key == n; }) == std::end(names))
         ctx.Fail("unknown spotlight setting '" + key + "'");
+    }
   }
 }
 

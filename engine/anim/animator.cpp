@@ -149,9 +149,8 @@ void Animator::StepLayer(const AnimatorLayer& layer, LayerState& st, float dt) {
 }
 
 Animator::Target* Animator::Resolve(const ClipCurve& curve) {
-  const std::string key = curve.path + '\n' + std::to_string(static_cast<int>(curve.target)) + curve.shape +
-                          std::to_string(curve.axis);
-  auto [it, fresh] = targets_.try_emplace(key);
+  // Curves live as long as the controller that holds their clips.
+  auto [it, fresh] = targets_.try_emplace(&curve);
   Target& t = it->second;
   if (!fresh && t.ref && (curve.target != ClipCurve::Target::BlendShape || t.mesh)) return &t;
   // First use, or the object has gone: look again.

@@ -133,7 +133,7 @@ class Animator : public Component {
   std::vector<LayerState> layers_;
   std::unordered_map<std::string, bool> params_;
   mutable std::vector<std::string> warned_;
-  std::unordered_map<std::string, Target> targets_;  // key: path + '\n' + property
+  std::unordered_map<const ClipCurve*, Target> targets_;
   std::array<Goal, 2> goals_{};
   std::array<Hint, 2> hints_{};
   // The local rotations IK turned away from, put back before the next
