@@ -21,12 +21,10 @@ void LogoLedLetter::OnEnable() {
   Apply(true);
 }
 
-void LogoLedLetter::Apply(bool force) {
-  eng::Renderer* r = rend_.get();
-  if (!r || !hasBlock_) return;
-  const float master = controller_ ? controller_->masterIntensity : 1;
-  const float k = master * std::max(0.0f, intensity);
+void LogoLedLetter::Write(float k, bool force) {
   if (!force && NearlyEqual(k, lastApplied_)) return;
+  eng::Renderer* r = rend_.get();
+  if (!r || !hasBlock_) return;  // nothing to write to
   lastApplied_ = k;
   r->GetPropertyBlock(block_);
   const eng::Color e = baseEmission_;

@@ -19,7 +19,12 @@ class LogoLedLetter : public eng::Component {
  public:
   float intensity = 1;
 
-  void Apply(bool force);
+  // Writes the emission when master x intensity changed, or on `force`;
+  // the test is inline, since every letter runs it every frame.
+  void Apply(bool force) {
+    const float k = Factor();
+    if (force || k != lastApplied_) Write(k, force);
+  }
 
  protected:
   void OnEnable() override;
@@ -29,12 +34,25 @@ class LogoLedLetter : public eng::Component {
   void OnDisable() override;
 
  private:
+  float Factor() const;  // the sign's master x max(0, intensity)
+  void Write(float k, bool force);
+
+  // What the per-frame test reads, together.
+  float lastApplied_ = -1;
+  eng::Ref<LogoLedController> controller_;
   eng::Ref<eng::Renderer> rend_;
   eng::PropertyBlock block_;
-  bool hasBlock_ = false;
-  eng::Ref<LogoLedController> controller_;
+  bool hasBlock_ = false;  // made on enable; until then nothing is written
   eng::Color baseEmission_{0, 0, 0, 1};
-  float lastApplied_ = -1;
 };
 
+}  // namespace studio
+
+#include "studio/logo_led_controller.h"
+
+namespace studio {
+inline float LogoLedLetter::Factor() const {
+  const LogoLedController* sign = controller_.get();
+  return (sign ? sign->masterIntensity : 1) * (intensity > 0 ? intensity : 0);
+}
 }  // namespace studio

@@ -49,17 +49,16 @@ void TvStudioLight::OnEnable() {
   Apply(true);
 }
 
-void TvStudioLight::Apply(bool force) {
-  eng::Renderer* r = rend_.get();
-  if (!r || !hasBlock_) return;
-  float master = 1;
-  if (TvStudioController* root = controller_.get()) master = root->faretti.masterIntensity;
-  const float k = master * std::max(0.0f, intensity);
+// Called when the exact test saw a change (or on force): below the tolerance
+// of NearlyEqual and a colour distance of 1e-5, nothing is written.
+void TvStudioLight::Write(float k, bool force) {
   if (!force) {
     const float dr = color.r - lastColor_.r, dg = color.g - lastColor_.g;
     const float db = color.b - lastColor_.b, da = color.a - lastColor_.a;
     if (NearlyEqual(k, lastIntensity_) && dr * dr + dg * dg + db * db + da * da < 1e-10f) return;
   }
+  eng::Renderer* r = rend_.get();
+  if (!r || !hasBlock_) return;  // nothing to write to
   lastIntensity_ = k;
   lastColor_ = color;
   r->GetPropertyBlock(block_);  // keeps other per-renderer values set on it

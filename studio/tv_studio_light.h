@@ -28,8 +28,12 @@ class TvStudioLight : public eng::Component {
   bool colorInitialized = false;
 
   // Writes the emission when the effective factor or the colour changed
-  // since the last write, or always when `force` is true.
-  void Apply(bool force);
+  // since the last write, or always when `force` is true. The test is inline:
+  // every light runs it every frame.
+  void Apply(bool force) {
+    const float k = Factor();
+    if (force || k != lastIntensity_ || color != lastColor_) Write(k, force);
+  }
   eng::Color MaterialColor() const { return materialColor_; }
 
   // The id of "_EmissionColor", shared by every light and letter.
@@ -43,13 +47,17 @@ class TvStudioLight : public eng::Component {
   void OnDisable() override;
 
  private:
-  eng::Ref<eng::Renderer> rend_;
-  eng::PropertyBlock block_;
-  bool hasBlock_ = false;
-  eng::Ref<TvStudioController> controller_;
-  float baseStrength_ = 1;
+  float Factor() const;  // master x max(0, intensity)
+  void Write(float k, bool force);
+
+  // What the per-frame test reads, together.
   float lastIntensity_ = -1;
   eng::Color lastColor_{0, 0, 0, 0};
+  eng::Ref<TvStudioController> controller_;
+  eng::Ref<eng::Renderer> rend_;
+  eng::PropertyBlock block_;
+  bool hasBlock_ = false;  // made on enable; until then nothing is written
+  float baseStrength_ = 1;
   eng::Color materialColor_{1, 1, 1, 1};
 };
 
@@ -58,4 +66,13 @@ class TvStudioLight : public eng::Component {
 // smallest positive float.
 bool NearlyEqual(float a, float b);
 
+}  // namespace studio
+
+#include "studio/tv_studio_controller.h"
+
+namespace studio {
+inline float TvStudioLight::Factor() const {
+  const TvStudioController* root = controller_.get();
+  return (root ? root->faretti.masterIntensity : 1) * (intensity > 0 ? intensity : 0);
+}
 }  // namespace studio

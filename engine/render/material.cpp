@@ -68,7 +68,7 @@ std::shared_ptr<Material> Material::Parse(const std::string& name, std::string_v
   json doc;
   try {
     doc = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // syntax, and numbers too large to hold
     Fail(file, "top level", std::string("not valid JSON (") + e.what() + ")");
   }
   if (!doc.is_object()) Fail(file, "top level", "expected an object");

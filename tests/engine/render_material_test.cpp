@@ -31,6 +31,7 @@ TEST(RenderMaterial, ParsesColoursAndKeywords) {
 TEST(RenderMaterial, BrokenFilesNameTheFileAndThePlace) {
   const std::pair<const char*, const char*> cases[] = {
       {"{", "m.json: top level: not valid JSON"},
+      {R"({"colors": 5555555555E555})", "m.json: top level: not valid JSON"},
       {"[1]", "m.json: top level: expected an object"},
       {R"({"colors": {"_C": [1, 2, 3]}})", "m.json: colors._C: expected [r, g, b, a]"},
       {R"({"colors": {"_C": [1, 2, 3, "x"]}})", "m.json: colors._C: expected [r, g, b, a]"},
