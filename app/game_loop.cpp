@@ -22,6 +22,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/ui/draw_list.h"
 #include "engine/storage/data_dir.h"
@@ -123,6 +124,7 @@ class Game {
   Game(const Options& options, Display& display, std::vector<ScriptCommand> script)
       : options_(options), display_(display), script_(std::move(script)) {
     if (options_.edit) engine_.SetMode(eng::Engine::Mode::Edit);  // before anything loads: the scene comes up at rest
+    if (options_.seed) eng::Random::Seed(*options_.seed);         // before anything draws a number
     engine_.screenSize = display_.PixelSize();
     engine_.scenes().SetSceneFolder(std::filesystem::path(options_.contentDir) / "scenes");
     renderer_.emplace(display_.renderer(), std::filesystem::path(options_.contentDir) / "images");
@@ -158,9 +160,10 @@ class Game {
       // Offscreen, only frames someone will look at are drawn.
       if (!display_.headless() || !shots_.empty()) {
         renderer_->Clear();
-        studioView_->Draw(engine_);  // beneath the UI, when the scene holds a studio
-        renderer_->DrawItems(eng::BuildDrawList(), engine_.time().unscaledTime);
+        // The studio, then the people in it, then the UI over both.
+        studioView_->Draw(engine_);
         characters_->Draw(engine_);
+        renderer_->DrawItems(eng::BuildDrawList(), engine_.time().unscaledTime);
         for (const std::string& file : shots_) shotsOk_ = SaveScreenshot(display_.renderer(), file) && shotsOk_;
         shots_.clear();
         display_.Present();

@@ -31,6 +31,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   cli.add_flag("--edit", o.edit, "Open the scene in edit mode: at rest, as the editor shows it");
   cli.add_option("--frames", o.frames, "Run N frames, then quit")->check(CLI::PositiveNumber);
   cli.add_option("--dt", o.dt, "Fixed step in seconds")->check(CLI::Range(1e-6, 1.0));
+  cli.add_option("--seed", o.seed, "Seed the random generator, so a run with --dt repeats exactly");
   cli.add_option("--input", o.inputFile, "JSON script of timed input commands")->check(CLI::ExistingFile);
   cli.add_option("--screenshot", o.screenshotFile, "Save a PNG of the last frame");
   cli.add_option("--width", o.width, "Window / screen width in pixels")->capture_default_str()->check(CLI::Range(16, 16384));

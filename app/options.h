@@ -24,6 +24,7 @@ struct Options {
   bool edit = false;  // open the scene in edit mode, at rest
   std::optional<int64_t> frames;  // run this many frames, then quit
   std::optional<double> dt;       // fixed step in seconds; else real time
+  std::optional<uint32_t> seed;   // seeds the engine's random generator for a repeatable run
   std::string inputFile;
   std::string screenshotFile;  // PNG of the last frame
   int width = 1280;

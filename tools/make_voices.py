@@ -25,6 +25,15 @@ LINES = [
     ("presentatore_2", "it", "Prima domanda: quale fiume attraversa la città di Roma?"),
     ("concorrente1_1", "it+f3", "Il Tevere! Ne sono sicura."),
     ("concorrente2_1", "it+m3", "Mamma mia, che emozione. Proviamo!"),
+    # The recorded episode "episodio_1" (tools/make_episode.py places them).
+    ("ep_benvenuto", "it", "Buonasera e benvenuti! Stasera si sfidano Maria Giuanna Serra e Gavinu Ladu."),
+    ("ep_zuziz", "it", "Cominciamo con Zuziz Ezuvu: quattro risposte, una sola è giusta."),
+    ("ep_risposta_concorrente1", "it+f3", "Questa la so: è la risposta giusta!"),
+    ("ep_risposta_concorrente2", "it+m3", "Dico questa, speriamo bene."),
+    ("ep_dav", "it", "Ora Dav Arured: tre indizi per una sola risposta."),
+    ("ep_dozod", "it", "E per finire Dozod Ededez: mettete tutto nel giusto ordine."),
+    ("ep_ordine", "it+f3", "Ecco il mio ordine, ci ho pensato bene."),
+    ("ep_saluti", "it", "Grazie a tutti e arrivederci alla prossima puntata!"),
 ]
 
 # espeak-ng's C interface, the parts used here.

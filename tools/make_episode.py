@@ -1,0 +1,317 @@
+#!/usr/bin/env python3
+"""Write the TV-episode scene "episodio_1" and its timeline from the scenes
+they are made of, so the episode stays in step with them:
+
+  content/scenes/Studio.json      the studio set (lights, sign, monitors, ...)
+  content/scenes/Personaggi.json  the host, the two contestants, the dancers
+  content/scenes/Puntata.json     the three quiz games and their gong
+
+The demo starters of those scenes (their StartEvent objects) are left out:
+in the episode the timeline drives everything. Roots that two scenes share a
+name with are renamed, and every path that names them follows. Added here:
+the two-contestant scoreboard, the EpisodioController, and the director
+"Regia" with its TimelinePlayer and the timeline "episodio_1_timeline".
+
+The timeline replays a short recorded episode of "puntata_1": the voice lines
+made by tools/make_voices.py, every EpisodioController step of the three quiz
+games, light, sign and monitor commands, the dancers' clapping at the jingles
+with camera cuts, emotions and blinks.
+
+Usage: python3 tools/make_episode.py [content_dir]
+"""
+
+import copy
+import json
+import os
+import sys
+import wave
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "content")
+
+
+def load(name):
+    with open(os.path.join(ROOT, "scenes", name + ".json"), encoding="utf-8") as f:
+        return json.load(f)["objects"]
+
+
+def retarget(node, old, new):
+    """Every text in `node` that is the path `old` or starts with `old/`."""
+    if isinstance(node, dict):
+        return {k: retarget(v, old, new) for k, v in node.items()}
+    if isinstance(node, list):
+        return [retarget(v, old, new) for v in node]
+    if isinstance(node, str) and (node == old or node.startswith(old + "/")):
+        return new + node[len(old):]
+    return node
+
+
+def rename_root(objects, old, new):
+    objects = [retarget(o, old, new) for o in objects]
+    for o in objects:
+        if o["name"] == old:
+            o["name"] = new
+    return objects
+
+
+def without_starters(objects):
+    """Drops StartEvent components and objects left with nothing."""
+    out = []
+    for o in objects:
+        comps = [c for c in o.get("components", []) if c["type"] != "StartEvent"]
+        if not comps and not o.get("children"):
+            continue
+        o = dict(o)
+        o["components"] = comps
+        out.append(o)
+    return out
+
+
+def component(type_, **fields):
+    c = {"type": type_}
+    c.update(fields)
+    return c
+
+
+def node(name, components=(), children=(), active=True):
+    o = {"name": name, "components": list(components)}
+    if children:
+        o["children"] = list(children)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def rect(amin, amax, size=(0, 0), pos=(0, 0)):
+    return component("RectTransform", anchorMin=list(amin), anchorMax=list(amax), pivot=[0.5, 0.5],
+                     anchoredPosition=list(pos), sizeDelta=list(size))
+
+
+def label(name, text, size, amin, amax, color=(1, 1, 1, 1), bold=False):
+    return node(name, [rect(amin, amax), component("Label", text=text, fontSize=size, color=list(color), alignment=4,
+                                                    bold=bold, raycastTarget=False)])
+
+
+def scoreboard():
+    """Canvas/Tabellone: the names, a row per quiz game, the totals."""
+    base = "Canvas/Tabellone"
+    gold = (1.0, 0.85, 0.3, 1)
+    rows, fields = [], {}
+    for i, (key, title) in enumerate([("colpoSeccoRow", "Zuziz Ezuvu"), ("treIndiziRow", "Dav Arured"),
+                                      ("lineaGiustaRow", "Dozod Ededez")]):
+        y0 = 0.62 - 0.14 * i
+        name = "Riga" + str(i + 1)
+        rows.append(node(name, [rect((0.05, y0 - 0.12), (0.95, y0))],
+                         [label("Gioco", title, 26, (0, 0), (0.45, 1)),
+                          label("Uno", "0", 30, (0.5, 0), (0.72, 1), gold, True),
+                          label("Due", "0", 30, (0.75, 0), (0.97, 1), gold, True)]))
+        fields[key] = {"container": f"{base}/{name}", "valueConcorrente1": f"{base}/{name}/Uno",
+                       "valueConcorrente2": f"{base}/{name}/Due"}
+    children = [node("Sfondo", [rect((0, 0), (1, 1)), component("Image", color=[0.05, 0.05, 0.2, 0.85],
+                                                                  raycastTarget=False)]),
+                label("Titolo", "Punteggio", 34, (0.05, 0.82), (0.95, 0.95), gold, True),
+                label("Nome1", "", 26, (0.5, 0.66), (0.72, 0.8), bold=True),
+                label("Nome2", "", 26, (0.75, 0.66), (0.97, 0.8), bold=True)] + rows + [
+                label("Totale", "Totale", 28, (0.05, 0.08), (0.45, 0.2), gold, True),
+                label("Totale1", "0", 36, (0.5, 0.08), (0.72, 0.2), gold, True),
+                label("Totale2", "0", 36, (0.75, 0.08), (0.97, 0.2), gold, True)]
+    board = component("PunteggioMultigiocatore", concorrente1Label=f"{base}/Nome1", Concorrente2Label=f"{base}/Nome2",
+                      totaleConcorrente1=f"{base}/Totale1", totaleConcorrente2=f"{base}/Totale2", **fields)
+    return node("Tabellone", [rect((0.2, 0.4), (0.8, 0.97)), component("CanvasGroup"), board], children)
+
+
+def sound_length(name):
+    with wave.open(os.path.join(ROOT, "sounds", name + ".wav")) as w:
+        return w.getnframes() / w.getframerate()
+
+
+# --- the recorded episode, second by second --------------------------------
+
+def signal(t, type_, op, arg=None):
+    s = {"time": round(t, 3), "type": type_, "op": op}
+    if arg is not None:
+        s["arg"] = arg
+    return s
+
+
+def episode_timeline():
+    regia, studio, logo, dancers, cameras, on_stage = [], [], [], [], [], []
+    faces = {"Presentatore": [], "Concorrente1": [], "Concorrente2": []}
+    voices = {"Presentatore": [], "Concorrente1": [], "Concorrente2": []}
+
+    def say(t, who, line):
+        clip = "voce_" + line
+        length = sound_length(clip)
+        voices[who].append({"start": round(t, 3), "end": round(t + length, 3), "asset": clip})
+        return t + length
+
+    def jingle(t, length=4.0):
+        # On stage a moment before they clap, off again after.
+        on_stage.append({"start": round(max(t - 0.25, 0), 3), "end": round(t + length + 0.5, 3)})
+        dancers.append(signal(t, "BalleriniController", "StartClap"))
+        cameras.append(signal(t, "BalleriniCameraController", "Cambia"))
+        cameras.append(signal(t + length / 2, "BalleriniCameraController", "Cambia"))
+        dancers.append(signal(t + length, "BalleriniController", "StopClap"))
+        studio.append(signal(t, "TvStudioController", "FarettiPlayColorCycle"))
+        logo.append(signal(t, "LogoRegiaController", "PlayRunningLight"))
+
+    E = "EpisodioController"
+    # Opening: lights up, the sign, the dancers, the host's welcome.
+    studio.append(signal(0, "TvStudioController", "FarettiFadeInAll"))
+    logo.append(signal(0, "LogoRegiaController", "FadeInAll"))
+    logo.append(signal(0.5, "LogoRegiaController", "PlayExclamationBlink"))
+    jingle(0.5)
+    faces["Presentatore"].append(signal(1, "CharacterEmotions", "SetEmotion", "Felicita"))
+    t = say(5, "Presentatore", "ep_benvenuto") + 0.5
+    faces["Concorrente1"].append(signal(t - 1, "CharacterAutoBlink", "BlinkNow"))
+
+    # Zuziz Ezuvu: three questions, each answered and revealed.
+    logo.append(signal(t, "LogoRegiaController", "MonitorCategoriaStoria"))
+    t = say(t, "Presentatore", "ep_zuziz") + 0.5
+    regia.append(signal(t, E, "StartColpoSecco"))
+    for q in range(3):
+        who = "Concorrente1" if q % 2 == 0 else "Concorrente2"
+        t = say(t + 2.5, who, "ep_risposta_" + who.lower()) + 0.5
+        regia.append(signal(t, E, "ShowCorrectAnswer"))
+        faces[who].append(signal(t, "CharacterEmotions", "SetEmotion", "Felicita"))
+        studio.append(signal(t, "TvStudioController", "FarettiFlickerAll"))
+        t += 2.5
+        if q < 2:
+            regia.append(signal(t, E, "NextQuestion"))
+    regia.append(signal(t, E, "ShowPunteggio"))
+    jingle(t + 0.5, 3.0)
+    t += 5
+    regia.append(signal(t, E, "UpdateCurrentGameIndex"))
+
+    # Dav Arured: the clues come one by one, then the answer.
+    logo.append(signal(t, "LogoRegiaController", "MonitorCategoriaGeografia"))
+    t = say(t + 0.5, "Presentatore", "ep_dav") + 0.5
+    regia.append(signal(t, E, "StartQuizGame", 1))
+    for item in range(2):
+        regia.append(signal(t + 3, E, "ShowNextClue"))
+        regia.append(signal(t + 6, E, "ShowNextClue"))
+        faces["Concorrente2"].append(signal(t + 6, "CharacterAutoBlink", "BlinkNow"))
+        t = say(t + 7, "Concorrente2" if item == 0 else "Concorrente1",
+                "ep_risposta_concorrente2" if item == 0 else "ep_risposta_concorrente1") + 0.5
+        regia.append(signal(t, E, "ShowCorrectAnswer"))
+        t += 2.5
+        if item == 0:
+            regia.append(signal(t, E, "NextQuestion"))
+    regia.append(signal(t, E, "ShowPunteggio"))
+    jingle(t + 0.5, 3.0)
+    t += 5
+    regia.append(signal(t, E, "UpdateCurrentGameIndex"))
+
+    # Dozod Ededez: one ordering, revealed.
+    logo.append(signal(t, "LogoRegiaController", "MonitorCategoriaScientzia"))
+    t = say(t + 0.5, "Presentatore", "ep_dozod") + 0.5
+    regia.append(signal(t, E, "StartLineaGiusta"))
+    t = say(t + 4, "Concorrente1", "ep_ordine") + 1
+    regia.append(signal(t, E, "ShowCorrectAnswer"))
+    faces["Concorrente1"].append(signal(t, "CharacterEmotions", "SetEmotion", "Sorpresa"))
+    t += 3
+    regia.append(signal(t, E, "ShowPunteggio"))
+    faces["Presentatore"].append(signal(t, "CharacterEmotions", "SetEmotion", "Felicita"))
+
+    # Closing: the farewell under the jingle, lights down.
+    t = say(t + 1, "Presentatore", "ep_saluti") + 0.5
+    jingle(t, 4.0)
+    studio.append(signal(t + 4, "TvStudioController", "FarettiFadeOutAll"))
+    logo.append(signal(t + 4, "LogoRegiaController", "FadeOutAll"))
+    duration = round(t + 5, 3)
+
+    def track(name, kind, key, items):
+        items = sorted(items, key=lambda s: s["time" if kind == "signal" else "start"])
+        return {"name": name, "kind": kind, key: items}
+
+    tracks = [track("Regia", "signal", "signals", regia), track("Studio", "signal", "signals", studio),
+              track("Regia Studio", "signal", "signals", logo), track("Ballerini", "signal", "signals", dancers),
+              track("Regia Ballerini", "signal", "signals", cameras)]
+    for who in faces:
+        tracks.append(track(who, "signal", "signals", faces[who]))
+        tracks.append(track("Voce " + who, "audio", "clips", voices[who]))
+    tracks.append({"name": "Palco Ballerini", "kind": "activation", "clips": on_stage})
+    # The first spotlight breathes with the opening, an animated field.
+    tracks.append({"name": "Faro Soffitto 1", "kind": "animation", "clips": [
+        {"start": 0, "end": 4, "curves": [{"type": "TvStudioLight", "field": "intensity",
+                                           "keys": [[0, 0], [2, 1.5], [4, 1]]}]}]})
+    bindings = [{"track": "Regia", "target": "Regia"}, {"track": "Studio", "target": "Studio"},
+                {"track": "Regia Studio", "target": "Regia Studio"}, {"track": "Ballerini", "target": "Ballerini"},
+                {"track": "Regia Ballerini", "target": "Regia Ballerini"},
+                {"track": "Palco Ballerini", "target": "Ballerini"},
+                {"track": "Faro Soffitto 1", "target": "Studio/Faretti/Faro Soffitto 1"}]
+    for who in faces:
+        bindings.append({"track": who, "target": who})
+        bindings.append({"track": "Voce " + who, "target": who + "/Voce"})
+    return {"duration": duration, "tracks": tracks}, bindings
+
+
+def main():
+    studio = rename_root(without_starters(load("Studio")), "Regia", "Regia Studio")
+    people = rename_root(without_starters(load("Personaggi")), "Regia", "Regia Ballerini")
+    puntata = load("Puntata")
+
+    # Every character's mouth follows its voice as the timeline plays it.
+    for o in people:
+        if o["name"] in ("Presentatore", "Concorrente2"):
+            o["components"] = [c for c in o["components"] if c["type"] != "CharacterLipSync"]
+            o["components"].append(component("CharacterAudioLipSync", audioSource=o["name"] + "/Voce"))
+
+    canvas = copy.deepcopy(next(o for o in puntata if o["name"] == "Canvas"))
+    games = [c for c in canvas["children"] if c["name"] in ("ZuzizEzuvu", "TreIndizi", "LineaGiusta")]
+    for g in games:
+        # The lower part of the screen, under the host and the contestants.
+        g["components"][0] = rect((0.04, 0.4), (0.96, 0.99))
+        # A veil behind the game, so its texts read over the lit studio.
+        veil = node("Velo", [rect((0, 0), (1, 1), (24, 24)),
+                             component("Image", color=[0.02, 0.02, 0.08, 0.72], raycastTarget=False)])
+        g["children"] = [veil] + g.get("children", [])
+        for c in g["components"]:
+            if c["type"].endswith("Controller"):
+                c["randomOrder"] = False  # a replay shows the items as they were recorded
+    canvas["children"] = games + [scoreboard()]
+    audio = next(o for o in puntata if o["name"] == "Audio")
+    localization = next(o for o in puntata if o["name"] == "Localization")
+
+    timeline, bindings = episode_timeline()
+    regia = node("Regia", [
+        component("TimelinePlayer", timeline="episodio_1_timeline", bindings=bindings),
+        component("RegiaController", episodio="puntata_1", avviaAllaPartenza=True, ritardoAvvio=1),
+        component("EpisodioController", episodio="puntata_1", punteggioController="Canvas/Tabellone",
+                  colpoSeccoController="Canvas/ZuzizEzuvu", treIndiziController="Canvas/TreIndizi",
+                  lineaGiustaController="Canvas/LineaGiusta"),
+    ])
+    scene = {"objects": [localization, regia] + studio + people + [audio, canvas]}
+    os.makedirs(os.path.join(ROOT, "timelines"), exist_ok=True)
+    with open(os.path.join(ROOT, "scenes", "episodio_1.json"), "w", encoding="utf-8") as f:
+        json.dump(scene, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    with open(os.path.join(ROOT, "timelines", "episodio_1_timeline.json"), "w", encoding="utf-8") as f:
+        json.dump(timeline, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    # The quiz games' table entries for the labels this scene holds.
+    with open(os.path.join(ROOT, "localization", "localization_Puntata.json"), encoding="utf-8") as f:
+        puntata_table = json.load(f)
+    texts = set()
+
+    def collect(n):
+        if isinstance(n, dict):
+            if n.get("type") == "Label" and isinstance(n.get("text"), str):
+                texts.add(n["text"])
+            for v in n.values():
+                collect(v)
+        elif isinstance(n, list):
+            for v in n:
+                collect(v)
+
+    collect(scene)
+    table = {k: v for k, v in puntata_table.items() if k in texts}
+    table["Punteggio"] = {"it": "Punteggio", "sc": "Puntegiu"}
+    table["Totale"] = {"it": "Totale", "sc": "Totale"}
+    with open(os.path.join(ROOT, "localization", "localization_episodio_1.json"), "w", encoding="utf-8") as f:
+        json.dump(dict(sorted(table.items())), f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    print("episodio_1: %.1f s, %d tracks" % (timeline["duration"], len(timeline["tracks"])))
+
+
+if __name__ == "__main__":
+    main()
