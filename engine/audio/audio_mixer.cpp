@@ -98,11 +98,16 @@ bool AudioMixer::SetSampleRate(int sampleRate) {
 }
 
 void AudioMixer::Reset() {
+  // Clips, filters and rings are released after the lock, as DestroyVoice()
+  // does: what a filter owns may call into the mixer when it goes.
+  std::vector<Voice> old;
   std::lock_guard lock(mutex_);
+  old.reserve(voices_.size());
   freeSlots_.clear();
   for (uint32_t slot = 0; slot < voices_.size(); ++slot) {
     Voice& v = voices_[slot];
     const uint32_t generation = v.alive ? v.generation + 1 : v.generation;
+    old.push_back(std::move(v));
     v = Voice{};
     v.generation = generation == 0 ? 1 : generation;
     freeSlots_.push_back(slot);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -237,6 +241,48 @@ TEST(AudioMixerTest, FiltersSeeTheVoiceAfterItsVolumeAndBeforeItsGroup) {
   EXPECT_FALSE(mixer.IsPlaying(v));
   Render(mixer, 100);
   EXPECT_EQ(blockTimes.size(), 2u) << "a stopped voice calls no filter";
+}
+
+// What a filter captured is destroyed with the mixer's lock released, so its
+// destructor may use the mixer. The probe asks the mixer from a helper thread
+// and waits a second at most, so a held lock fails the test instead of
+// hanging it; the helper is joined once the lock is free again.
+TEST(AudioMixerTest, AFilterIsDestroyedOutsideTheMixersLock) {
+  struct Probe {
+    AudioMixer& mixer;
+    std::thread& helper;
+    bool& lockWasFree;
+    ~Probe() {
+      std::promise<void> answered;
+      std::future<void> answer = answered.get_future();
+      helper = std::thread([this, done = std::move(answered)]() mutable {
+        (void)mixer.VoiceCount();
+        done.set_value();
+      });
+      lockWasFree = answer.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    }
+  };
+  enum class Way { RemoveFilter, DestroyVoice, Reset };
+  for (const Way way : {Way::RemoveFilter, Way::DestroyVoice, Way::Reset}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    AudioMixer mixer;
+    std::thread helper;
+    bool lockWasFree = false;
+    const VoiceId v = mixer.CreateVoice();
+    {
+      auto probe = std::make_shared<Probe>(mixer, helper, lockWasFree);
+      const FilterId f = mixer.AddFilter(v, [probe](float*, int, int) {});
+      probe.reset();  // the filter holds the last reference
+      switch (way) {
+        case Way::RemoveFilter: mixer.RemoveFilter(v, f); break;
+        case Way::DestroyVoice: mixer.DestroyVoice(v); break;
+        case Way::Reset: mixer.Reset(); break;
+      }
+    }
+    ASSERT_TRUE(helper.joinable()) << "the filter was not destroyed";
+    helper.join();
+    EXPECT_TRUE(lockWasFree);
+  }
 }
 
 TEST(AudioMixerTest, FiltersRunInOrderAndWhatTheyWriteIsMixed) {
