@@ -130,6 +130,8 @@ class Game {
     renderer_.emplace(display_.renderer(), std::filesystem::path(options_.contentDir) / "images");
     characters_.emplace(display_.renderer());
     studioView_.emplace(display_.renderer(), *renderer_);
+    // A window draws every frame, so every frame extracts; offscreen only the frames saved do.
+    engine_.render().autoExtract = !display_.headless();
     if (!display_.headless()) SDL_StartTextInput();
   }
   ~Game() {
@@ -163,7 +165,9 @@ class Game {
         // The studio, then the people in it, then the UI over both.
         studioView_->Draw(engine_);
         characters_->Draw(engine_);
-        renderer_->DrawItems(eng::BuildDrawList(), engine_.time().unscaledTime);
+        if (engine_.render().packet().frame != engine_.time().frameCount || !engine_.render().packet().world)
+          engine_.render().Extract(engine_.time().frameCount, engine_.screenSize);
+        renderer_->DrawPacket(engine_.render().packet(), engine_.time().unscaledTime);
         for (const std::string& file : shots_) shotsOk_ = SaveScreenshot(display_.renderer(), file) && shotsOk_;
         shots_.clear();
         display_.Present();

@@ -64,7 +64,7 @@ UiRenderer::~UiRenderer() { eng::SetTextMeasurer({}); }
 
 void UiRenderer::Draw(const eng::Engine& engine) {
   Clear();
-  DrawItems(eng::BuildDrawList(), engine.time().unscaledTime);
+  DrawPacket(engine.render().packet(), engine.time().unscaledTime);
 }
 
 void UiRenderer::Clear() {
@@ -72,29 +72,47 @@ void UiRenderer::Clear() {
   SDL_RenderClear(renderer_);
 }
 
+void UiRenderer::DrawPacket(const eng::FramePacket& packet, double unscaledTime) {
+  if (!packet.world) return;
+  const eng::UiProducer* ui = packet.world->Producer<eng::UiProducer>();
+  if (!ui) return;
+  const eng::StringTable& strings = packet.world->strings();
+  const bool caretOn = CaretOn(unscaledTime);
+  for (const eng::UiItem& item : ui->Items()) DrawOne(item, strings.Get(item.name), caretOn);
+}
+
 void UiRenderer::DrawItems(const std::vector<eng::DrawItem>& items, double unscaledTime) {
-  const bool caretOn = std::fmod(unscaledTime, kCaretBlinkPeriod) < kCaretBlinkPeriod / 2;
+  const bool caretOn = CaretOn(unscaledTime);
   for (const eng::DrawItem& item : items) {
-    if (item.color.a <= 0) continue;
-    switch (item.kind) {
-      case eng::DrawKind::Image:
-        DrawImage(item, item.sprite.empty() ? nullptr : Sprite(item.sprite));
-        break;
-      case eng::DrawKind::RawImage:
-        DrawRawImage(item);
-        break;
-      case eng::DrawKind::Text:
-        DrawText(item);
-        break;
-      case eng::DrawKind::Caret:
-        if (caretOn) DrawRect(item.rect, item.color);
-        break;
-      case eng::DrawKind::SliderTrack:
-      case eng::DrawKind::SliderFill:
-      case eng::DrawKind::SliderHandle:
-        DrawRect(item.rect, item.color);
-        break;
-    }
+    const std::string& name = item.kind == eng::DrawKind::Image      ? item.sprite
+                              : item.kind == eng::DrawKind::RawImage ? item.texture
+                                                                     : item.text;
+    DrawOne(item, name, caretOn);
+  }
+}
+
+// One item of either shape: the packet's (name interned) or a draw list's.
+template <class Item>
+void UiRenderer::DrawOne(const Item& item, const std::string& name, bool caretOn) {
+  if (item.color.a <= 0) return;
+  switch (item.kind) {
+    case eng::DrawKind::Image:
+      DrawImage(item, name.empty() ? nullptr : Sprite(name));
+      break;
+    case eng::DrawKind::RawImage:
+      DrawRawImage(item, name);
+      break;
+    case eng::DrawKind::Text:
+      DrawText(item, name);
+      break;
+    case eng::DrawKind::Caret:
+      if (caretOn) DrawRect(item.rect, item.color);
+      break;
+    case eng::DrawKind::SliderTrack:
+    case eng::DrawKind::SliderFill:
+    case eng::DrawKind::SliderHandle:
+      DrawRect(item.rect, item.color);
+      break;
   }
 }
 
@@ -105,7 +123,8 @@ void UiRenderer::DrawRect(const eng::Rect& rect, const eng::Color& color) {
   SDL_RenderFillRectF(renderer_, &r);
 }
 
-void UiRenderer::DrawImage(const eng::DrawItem& item, SDL_Texture* texture) {
+template <class Item>
+void UiRenderer::DrawImage(const Item& item, SDL_Texture* texture) {
   const bool filled = item.imageType == eng::ImageType::Filled;
   const float amount = filled ? std::clamp(item.fillAmount, 0.0f, 1.0f) : 1.0f;
   if (amount <= 0) return;
@@ -134,8 +153,9 @@ void UiRenderer::DrawImage(const eng::DrawItem& item, SDL_Texture* texture) {
   SDL_RenderCopyF(renderer_, texture, &src, &dst);
 }
 
-void UiRenderer::DrawRawImage(const eng::DrawItem& item) {
-  SDL_Texture* texture = item.texture.empty() ? nullptr : Sprite(item.texture);
+template <class Item>
+void UiRenderer::DrawRawImage(const Item& item, const std::string& name) {
+  SDL_Texture* texture = name.empty() ? nullptr : Sprite(name);
   if (!texture) {
     DrawRect(item.rect, item.color);
     return;
@@ -159,7 +179,8 @@ void UiRenderer::DrawRawImage(const eng::DrawItem& item) {
 
 // A repeating texture: the texture rectangle is cut at whole texture units
 // and each piece drawn from its place in one copy of the texture.
-void UiRenderer::DrawRepeated(const eng::DrawItem& item, SDL_Texture* texture, int tw, int th) {
+template <class Item>
+void UiRenderer::DrawRepeated(const Item& item, SDL_Texture* texture, int tw, int th) {
   const eng::Rect uv = item.uvRect;
   if (!(uv.w > 0) || !(uv.h > 0) || uv.w > 256 || uv.h > 256) return;  // nothing, or absurd tiling
   const eng::Rect& r = item.rect;
@@ -176,11 +197,12 @@ void UiRenderer::DrawRepeated(const eng::DrawItem& item, SDL_Texture* texture, i
   }
 }
 
-void UiRenderer::DrawText(const eng::DrawItem& item) {
-  if (item.text.empty()) return;
+template <class Item>
+void UiRenderer::DrawText(const Item& item, const std::string& text) {
+  if (text.empty()) return;
   const TextFormat format{FontPixels(item.fontSize), item.bold,
                           item.wrap ? std::max(1, static_cast<int>(item.rect.w)) : 0, LineAlign(item.alignment)};
-  const TextCache::Rendered& block = text_.Get(item.text, format);
+  const TextCache::Rendered& block = text_.Get(text, format);
   if (!block.texture) return;
   // The block sits in the rectangle by the alignment; it may overflow it.
   const float w = static_cast<float>(block.w), h = static_cast<float>(block.h);

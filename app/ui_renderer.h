@@ -3,6 +3,7 @@
 // real fonts to measure text with while it lives.
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -33,14 +34,26 @@ class UiRenderer {
   void Draw(const eng::Engine& engine);
   // The two halves of Draw, for front ends that draw beneath the UI.
   void Clear();
+  // Draws the packet's UI items onto the current render target.
+  void DrawPacket(const eng::FramePacket& packet, double unscaledTime);
   // Draws `items` onto the current render target (the screen or a texture).
   void DrawItems(const std::vector<eng::DrawItem>& items, double unscaledTime);
+  // Whether a caret shows at this time.
+  static bool CaretOn(double unscaledTime) {
+    return std::fmod(unscaledTime, kCaretBlinkPeriod) < kCaretBlinkPeriod / 2;
+  }
 
  private:
-  void DrawImage(const eng::DrawItem& item, SDL_Texture* texture);
-  void DrawRawImage(const eng::DrawItem& item);
-  void DrawRepeated(const eng::DrawItem& item, SDL_Texture* texture, int tw, int th);
-  void DrawText(const eng::DrawItem& item);
+  template <class Item>
+  void DrawOne(const Item& item, const std::string& name, bool caretOn);
+  template <class Item>
+  void DrawImage(const Item& item, SDL_Texture* texture);
+  template <class Item>
+  void DrawRawImage(const Item& item, const std::string& name);
+  template <class Item>
+  void DrawRepeated(const Item& item, SDL_Texture* texture, int tw, int th);
+  template <class Item>
+  void DrawText(const Item& item, const std::string& text);
   void DrawRect(const eng::Rect& rect, const eng::Color& color);
   // The sprite's texture, or null (missing files are warned about once).
   SDL_Texture* Sprite(const std::string& name);

@@ -1,13 +1,13 @@
 // The systems the engine modules run each frame, declared once. Every engine
 // gets them when it is built, each in its phase (see engine/core/engine.h),
-// so no module attaches itself on first use. RenderExtract has its slot in
-// the frame; its module adds its system here.
+// so no module attaches itself on first use.
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/timeline/timeline_system.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/ui_render.h"
 
 namespace eng {
 
@@ -21,6 +21,12 @@ void InstallModuleSystems(Engine& engine) {
   TweenManager& tweens = TweenManager::Of(engine);
   engine.AddSystem(Phase::Tweens, "tweens", [&tweens, &engine] { tweens.Tick(engine.time()); });
   engine.AddSystem(Phase::AudioParams, "audio", [&engine] { Audio::Update(engine.time().unscaledDeltaTime); });
+  // The UI is the render world's first producer; extraction runs only while
+  // something draws every frame (RenderWorld::autoExtract).
+  engine.render().AddProducer<UiProducer>(engine);
+  engine.AddSystem(Phase::RenderExtract, "render extract", [&engine] {
+    if (engine.render().autoExtract) engine.render().Extract(engine.time().frameCount, engine.screenSize);
+  });
 }
 
 }  // namespace eng

@@ -8,7 +8,7 @@
 
 namespace eng {
 
-Component::Component(const Component& other) : Entity(other), enabled_(other.enabled_) {}
+Component::Component(const Component& other) : Entity(other), kindBits_(other.kindBits_), enabled_(other.enabled_) {}
 
 Component::~Component() {
   if (Engine* e = EngineIfAny()) {

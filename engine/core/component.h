@@ -66,6 +66,11 @@ class Component : public Entity {
   int ExecutionOrder() const { return order_; }
   // The registered type, or null for types the registry does not know.
   const TypeInfo* Type() const { return type_; }
+  // Kind bits a module gives its component types (engine/ui/ui_kind.h, say)
+  // so walks over the tree test a bit instead of casting every component.
+  uint32_t KindBits() const { return kindBits_; }
+  // Destroy() was called on it (or its object); it is gone at the end of the frame.
+  bool IsDestroyed() const { return destroyPending_; }
 
   template <class T>
   T* GetComponent() const;
@@ -92,6 +97,8 @@ class Component : public Entity {
   virtual void OnDesignerChanged() {}
   virtual void OnEditorReset() {}
   virtual void OnAnimationApplied() {}
+  // Constructors only: the object reads the bits when the component is attached.
+  void AddKindBits(uint32_t bits) { kindBits_ |= bits; }
 
  private:
   friend void NotifyDesignerChanged(Component&);
@@ -113,6 +120,7 @@ class Component : public Entity {
   Object* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   int order_ = 0;
+  uint32_t kindBits_ = 0;
   uint64_t seq_ = 0;  // creation order, the stable tie-breaker for execution order
   // Where the engine's live and starting lists hold (or last held) this
   // component, so leaving them is O(1); checked against the list before use.

@@ -248,6 +248,7 @@ void Engine::FlushDestroyed() {
       c->Teardown();
       Object* o = c->object();
       std::erase_if(o->components_, [c](auto& p) { return p.get() == c; });
+      o->RefreshKinds();
     }
     auto objects = std::move(destroyObjects_);
     destroyObjects_.clear();

@@ -35,6 +35,7 @@
 #include "engine/core/input.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/render/render_world.h"
 #include "engine/routine/routine.h"
 
 namespace eng {
@@ -92,6 +93,9 @@ class Engine {
   const Time& time() const { return time_; }
   SceneManager& scenes() { return scenes_; }
   RoutineScheduler& routines() { return routines_; }
+  // What the engine shows; the front end reads render().packet().
+  RenderWorld& render() { return render_; }
+  const RenderWorld& render() const { return render_; }
 
   // Input from the window or a test, delivered in the next frame's input phase.
   void PushInput(const InputEvent& event) { inputQueue_.push_back(event); }
@@ -157,6 +161,7 @@ class Engine {
   static bool Before(const Component* a, const Component* b);
 
   Time time_;
+  RenderWorld render_;  // before the scenes: drawn components free their proxies as they go
   SceneManager scenes_;
   RoutineScheduler routines_;
   std::vector<InputEvent> inputQueue_;

@@ -173,8 +173,14 @@ Component* Object::AttachComponent(std::unique_ptr<Component> component) {
   c->order_ = c->type_ ? c->type_->Order() : 0;
   if (Engine* e = EngineIfAny()) c->seq_ = e->NextComponentSeq();
   components_.push_back(std::move(component));
+  kinds_ |= c->kindBits_;
   if (activeInHierarchy_) c->Activate();
   return c;
+}
+
+void Object::RefreshKinds() {
+  kinds_ = 0;
+  for (auto& c : components_) kinds_ |= c->kindBits_;
 }
 
 Component* Object::AddComponent(const TypeInfo& type) {
@@ -218,6 +224,7 @@ std::unique_ptr<Object> Object::CloneTree(const Object& src, RefRemap& remap, st
     if (engine) cc->seq_ = engine->NextComponentSeq();
     remap.map[c.get()] = cc.get();
     made.push_back(cc.get());
+    copy->kinds_ |= cc->kindBits_;
     copy->components_.push_back(std::move(cc));
   }
   for (auto& child : src.children_) {

@@ -71,6 +71,9 @@ class Object : public Entity {
   Component* AddComponent(const TypeInfo& type);
   Component* AttachComponent(std::unique_ptr<Component> component);
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // The kind bits of all its components OR-ed (Component::KindBits), so a
+  // walk skips an object that has nothing of the kind it looks for.
+  uint32_t ComponentKinds() const { return kinds_; }
 
   template <class T>
   T* GetComponent() const {
@@ -122,6 +125,7 @@ class Object : public Entity {
   std::unique_ptr<Object> Detach();
   void Adopt(std::unique_ptr<Object> child, int index);
   void DestroyTree();  // end-of-frame teardown: disable, destroy callbacks
+  void RefreshKinds();
   Engine* EngineIfAny() const;
   static std::unique_ptr<Object> CloneTree(const Object& src, RefRemap& remap, std::vector<Component*>& made,
                                            Engine* engine);
@@ -129,6 +133,7 @@ class Object : public Entity {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyPending_ = false;
+  uint32_t kinds_ = 0;
   Object* parent_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;

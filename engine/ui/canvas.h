@@ -22,11 +22,13 @@
 #include "engine/core/entity.h"
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_kind.h"
 
 namespace eng {
 
 class Canvas : public Component {
  public:
+  Canvas() { AddKindBits(ui_kind::kCanvas); }
   Vec2 referenceResolution{1280, 720};
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;

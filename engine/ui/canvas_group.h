@@ -8,12 +8,14 @@
 //                   (they still catch the pointer)
 //   blocksRaycasts  false: the pointer passes through the subtree to what
 //                   lies under it
+#include "engine/ui/ui_kind.h"
 #include "engine/core/component.h"
 
 namespace eng {
 
 class CanvasGroup : public Component {
  public:
+  CanvasGroup() { AddKindBits(ui_kind::kCanvasGroup); }
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;

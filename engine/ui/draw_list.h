@@ -1,26 +1,8 @@
 #pragma once
-// The draw list: everything the UI shows, in drawing order, as plain values.
-// A front end renders this list and reads no component.
-//
-// Order: canvases of all loaded scenes by sortingOrder (ties in scene
-// order), each tree depth first (an object before its children, children in
-// order): later items are drawn on top. Only objects active in the
-// hierarchy and enabled components draw.
-//
-// Colours already carry the combined CanvasGroup alpha and, for a control's
-// target graphic, the control's state tint. Rectangles and font sizes are in
-// screen pixels.
-//
-// Items by kind:
-//   Image         rect in `color`; `sprite` (empty: solid); imageType, fill*
-//   RawImage      `texture` through `uvRect` (texture units); `repeat`
-//   Text          `text` laid out in rect with fontSize, alignment, bold, wrap
-//   Caret         the focused input field's caret: a thin rect at the end of
-//                 its text, in the text's colour (the front end blinks it)
-//   SliderTrack,  a slider's default parts, for those the designer gave no
-//   SliderFill,   graphic: the track (the slider's rect), the fill (from the
-//   SliderHandle  left to the value) and the handle; fillAmount holds the
-//                 slider's normalised value
+// The draw list: the UI's render-world items (ui_render.h) expanded into
+// plain values with their strings, for code that reads what the UI shows
+// without the frame packet (tests, tools, a view that draws a world-space
+// canvas onto its camera's texture). The window reads the packet instead.
 #include <string>
 #include <vector>
 
@@ -28,12 +10,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/ui_render.h"
 
 namespace eng {
 
-class Object;
+class Canvas;
 
-enum class DrawKind { Image, RawImage, Text, Caret, SliderTrack, SliderFill, SliderHandle };
+using DrawKind = UiItemKind;
 
 struct DrawItem {
   DrawKind kind = DrawKind::Image;
@@ -58,18 +41,12 @@ struct DrawItem {
   bool wrap = false;
 };
 
-// Over all loaded scenes of the current engine (screen canvases only).
+// Extracts the current engine's UI now and returns its items in drawing
+// order (screen canvases only).
 std::vector<DrawItem> BuildDrawList();
-// One canvas tree (a world-space one, say), in its own surface's pixels.
-class Canvas;
+
+// The items of one canvas (a world-space one, for the view that shows its
+// camera's texture); empty when the canvas does not draw.
 std::vector<DrawItem> BuildCanvasDrawList(const Canvas& canvas);
-
-// The topmost raycast target under a screen point (a graphic with
-// raycastTarget whose rect holds the point and no CanvasGroup above it stops
-// blocking raycasts), returned as its object; null when none.
-Object* HitTest(Vec2 screen);
-
-// The centre of an object's screen rectangle (to aim a scripted press at it).
-Vec2 CentreOf(const Object* object);
 
 }  // namespace eng

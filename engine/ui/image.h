@@ -2,6 +2,7 @@
 // Image: a coloured rectangle, optionally showing a sprite (a PNG under
 // content/images/ that the front end loads by name) and optionally filled
 // only in part. Scene files store the enumerations by number.
+#include "engine/ui/ui_kind.h"
 #include <string>
 
 #include "engine/ui/graphic.h"
@@ -17,6 +18,7 @@ enum class FillMethod : int { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 //   Radial360   0 bottom, 1 right, 2 top, 3 left
 class Image : public Graphic {
  public:
+  Image() { AddKindBits(ui_kind::kImage); }
   std::string sprite;  // empty: a plain rectangle
   ImageType imageType = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;

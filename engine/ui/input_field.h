@@ -17,6 +17,7 @@
 //
 // Every change of the text raises onValueChanged and is mirrored into
 // textComponent; placeholder is shown (enabled) only while the text is empty.
+#include "engine/ui/ui_kind.h"
 #include <string>
 
 #include "engine/core/entity.h"
@@ -30,6 +31,7 @@ namespace eng {
 
 class InputField : public Selectable {
  public:
+  InputField() { AddKindBits(ui_kind::kInputField); }
   int characterLimit = 0;
   Ref<Label> textComponent;
   Ref<Label> placeholder;

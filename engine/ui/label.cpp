@@ -1,3 +1,4 @@
+#include "engine/ui/ui_kind.h"
 #include "engine/ui/label.h"
 
 #include "engine/core/object.h"
@@ -5,7 +6,10 @@
 
 namespace eng {
 
-Label::Label() { raycastTarget = false; }
+Label::Label() {
+  raycastTarget = false;
+  AddKindBits(ui_kind::kLabel);
+}
 
 void Label::SetText(std::string text) {
   text_ = std::move(text);

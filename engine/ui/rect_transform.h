@@ -18,6 +18,7 @@
 // An object inside a canvas that carries no RectTransform takes its
 // parent's rectangle. A RectTransform outside any canvas lays out on the
 // whole screen at scale 1.
+#include "engine/ui/ui_kind.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/ui/rect.h"
@@ -26,6 +27,7 @@ namespace eng {
 
 class RectTransform : public Component {
  public:
+  RectTransform() { AddKindBits(ui_kind::kRectTransform); }
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};

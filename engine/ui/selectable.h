@@ -6,6 +6,7 @@
 //
 // A control reacts only while IsInteractable(): its own flag is on, every
 // CanvasGroup above allows interaction, and it is active and enabled.
+#include "engine/ui/ui_kind.h"
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/math.h"
@@ -17,6 +18,7 @@ enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 
 class Selectable : public Component {
  public:
+  Selectable() { AddKindBits(ui_kind::kSelectable); }
   bool interactable = true;
   Ref<Graphic> targetGraphic;
   Color normalColor{1, 1, 1, 1};

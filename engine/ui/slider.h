@@ -11,6 +11,7 @@
 // handle sits at the value (both anchors' x at the value). The draw list
 // gives the front end a default track, fill and handle for parts without a
 // graphic of their own.
+#include "engine/ui/ui_kind.h"
 #include "engine/core/entity.h"
 #include "engine/core/event.h"
 #include "engine/core/reflection.h"
@@ -21,6 +22,7 @@ namespace eng {
 
 class Slider : public Selectable {
  public:
+  Slider() { AddKindBits(ui_kind::kSlider); }
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;

@@ -89,7 +89,7 @@ TEST(CoreFrame, ModulesSitInTheirPhasesFromTheStart) {
       {Phase::Late, {"late update"}},
       {Phase::Tweens, {"tweens"}},
       {Phase::AudioParams, {"audio"}},
-      {Phase::RenderExtract, {}},
+      {Phase::RenderExtract, {"render extract"}},
       {Phase::EndOfFrame, {}},
   };
   for (auto& [phase, names] : expected) EXPECT_EQ(e.SystemNames(phase), names) << PhaseName(phase);

@@ -1,0 +1,114 @@
+#pragma once
+// The render world: what an engine shows, kept apart from the components
+// that decide it. Drawn components keep proxies here (proxy_pool.h); some
+// producers (the UI) derive their items in a walk once per frame instead.
+// Once per frame, in the render-extraction step, the world runs its
+// producers and seals the frame packet; the front end reads only the packet.
+//
+// The packet's serial changes exactly when something in it changed (a
+// producer's items, any pool, the screen size), so a front end that drew
+// serial N and is handed N again may keep the picture it has.
+//
+// See engine/render/README.md for how a producer adds its own item kinds.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/proxy_pool.h"
+#include "engine/render/string_table.h"
+
+namespace eng {
+
+class RenderWorld;
+
+// Derives a section of the packet from the scenes once per frame.
+class RenderProducer {
+ public:
+  virtual ~RenderProducer() = default;
+  // Brings the producer's items up to date; true when they changed.
+  virtual bool Extract(RenderWorld& world) = 0;
+  // Forgets everything cached, so the next Extract rebuilds from scratch.
+  virtual void Invalidate(RenderWorld&) {}
+};
+
+struct FramePacket {
+  uint64_t serial = 0;  // changes exactly when the content changed
+  int64_t frame = 0;    // the engine frame it was extracted in
+  Vec2 screenSize;
+  const RenderWorld* world = nullptr;  // the items: world->Pool<P>(), world->Producer<T>()
+};
+
+class RenderWorld {
+ public:
+  RenderWorld() = default;
+  RenderWorld(const RenderWorld&) = delete;
+  RenderWorld& operator=(const RenderWorld&) = delete;
+
+  StringTable& strings() { return strings_; }
+  const StringTable& strings() const { return strings_; }
+
+  // The pool of proxies of kind P (made the first time it is asked for).
+  template <class P>
+  ProxyPool<P>& Pool() {
+    auto& slot = pools_[std::type_index(typeid(P))];
+    if (!slot) {
+      slot = std::make_unique<ProxyPool<P>>();
+      poolOrder_.push_back(slot.get());
+      poolSeen_.push_back(~uint64_t{0});
+    }
+    return static_cast<ProxyPool<P>&>(*slot);
+  }
+  // The pool if it exists, else null (readers never create one).
+  template <class P>
+  const ProxyPool<P>* FindPool() const {
+    auto it = pools_.find(std::type_index(typeid(P)));
+    return it == pools_.end() ? nullptr : static_cast<const ProxyPool<P>*>(it->second.get());
+  }
+  template <class P>
+  std::span<const P> Items() const {
+    const ProxyPool<P>* p = FindPool<P>();
+    return p ? p->Items() : std::span<const P>{};
+  }
+
+  // Producers are installed when the engine is built and run in the order
+  // installed. One of each type.
+  template <class T, class... Args>
+  T& AddProducer(Args&&... args) {
+    auto p = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *p;
+    producers_.push_back({std::type_index(typeid(T)), std::move(p)});
+    return ref;
+  }
+  template <class T>
+  T* Producer() const {
+    for (const auto& [type, p] : producers_)
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(p.get());
+    return nullptr;
+  }
+
+  // Runs the producers and seals the packet for `frame` on a screen of `screen` pixels.
+  void Extract(int64_t frame, Vec2 screen);
+  // Makes every producer rebuild on the next Extract (and the packet change).
+  void Invalidate();
+  const FramePacket& packet() const { return packet_; }
+
+  // Whether the engine's frame extracts on its own: on while something
+  // draws the packet every frame (the window). Off, nothing is extracted
+  // unless asked (a headless run extracts only the frames it saves).
+  bool autoExtract = false;
+
+ private:
+  StringTable strings_;
+  std::unordered_map<std::type_index, std::unique_ptr<ProxyPoolBase>> pools_;
+  std::vector<ProxyPoolBase*> poolOrder_;
+  std::vector<uint64_t> poolSeen_;  // each pool's change count at the last seal
+  std::vector<std::pair<std::type_index, std::unique_ptr<RenderProducer>>> producers_;
+  FramePacket packet_;
+  bool invalidated_ = false;
+};
+
+}  // namespace eng

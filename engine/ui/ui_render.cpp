@@ -1,0 +1,330 @@
+#include "engine/ui/ui_render.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_kind.h"
+
+namespace eng {
+
+namespace {
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+
+bool Has(const Object& o, uint32_t kind) { return (o.ComponentKinds() & kind) != 0; }
+
+// Components of a kind on one object, in order, skipping those being destroyed.
+template <class T, class Fn>
+void ForEachOfKind(const Object& o, uint32_t kind, Fn fn) {
+  if (!Has(o, kind)) return;
+  for (const auto& c : o.Components())
+    if ((c->KindBits() & kind) && !c->IsDestroyed()) fn(static_cast<T&>(*c));
+}
+
+bool HasGraphic(const Object* o) {
+  bool found = false;
+  if (o) ForEachOfKind<Graphic>(*o, ui_kind::kGraphic, [&](Graphic&) { found = true; });
+  return found;
+}
+
+// The root canvases of the engine's loaded scenes, in drawing order: found
+// from the scene roots down, so a canvas below another is never a root.
+void FindRootCanvases(Object& o, std::vector<Canvas*>& out) {
+  if (!o.ActiveInHierarchy() || o.IsDestroyed()) return;
+  Canvas* root = nullptr;
+  ForEachOfKind<Canvas>(o, ui_kind::kCanvas, [&](Canvas& c) {
+    if (!root && c.enabled()) root = &c;
+  });
+  if (root) {
+    if (!root->IsWorldSpace()) out.push_back(root);  // world-space ones draw on their camera's texture
+    return;
+  }
+  for (int i = 0; i < o.ChildCount(); ++i) FindRootCanvases(*o.Child(i), out);
+}
+
+void RootCanvases(Engine& engine, std::vector<Canvas*>& out) {
+  out.clear();
+  for (Scene* s : engine.scenes().Loaded())
+    for (Object* root : s->Roots()) FindRootCanvases(*root, out);
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+}
+
+// One depth-first pass over a canvas tree: the frame of each object comes
+// from its parent's (the root canvas covers the screen), alpha and pointer
+// blocking are carried down, children are visited in place.
+template <class Visitor>
+void Walk(Object& o, const UiFrame& frame, float parentAlpha, bool parentBlocks, Visitor& visit) {
+  if (o.IsDestroyed()) return;  // already torn down (destroyed while being created)
+  float alpha = parentAlpha;
+  bool blocks = parentBlocks;
+  ForEachOfKind<CanvasGroup>(o, ui_kind::kCanvasGroup, [&](CanvasGroup& g) {
+    if (!g.enabled()) return;
+    alpha *= Clamp01(g.alpha);
+    blocks = blocks && g.blocksRaycasts;
+  });
+  if (Has(o, ui_kind::kGraphic | ui_kind::kSlider))
+    for (const auto& c : o.Components()) {
+      if (!c->enabled() || c->IsDestroyed()) continue;
+      const uint32_t bits = c->KindBits();
+      if (bits & ui_kind::kGraphic) visit.Graphic(static_cast<Graphic&>(*c), frame, alpha, blocks);
+      else if (bits & ui_kind::kSlider) visit.Slider(static_cast<Slider&>(*c), frame, alpha, blocks);
+    }
+  for (int i = 0; i < o.ChildCount(); ++i) {
+    Object& child = *o.Child(i);
+    if (!child.ActiveInHierarchy()) continue;
+    Walk(child, ChildFrame(frame, child), alpha, blocks, visit);
+  }
+}
+
+template <class Visitor>
+void WalkCanvas(Canvas& canvas, Visitor& visit) {
+  Object& root = *canvas.object();
+  Walk(root, FrameOf(root), CanvasGroup::AlphaAt(root.Parent()), CanvasGroup::BlocksRaycastsAt(root.Parent()), visit);
+}
+
+// Collects raycast targets; the last one holding the point is on top.
+struct HitWalk {
+  Vec2 point;
+  Object* hit = nullptr;
+  void Graphic(eng::Graphic& g, const UiFrame& frame, float, bool blocks) {
+    if (g.raycastTarget && blocks && frame.rect.Contains(point)) hit = g.object();
+  }
+  void Slider(eng::Slider& s, const UiFrame& frame, float, bool blocks) {
+    if (blocks && !HasGraphic(s.object()) && frame.rect.Contains(point)) hit = s.object();
+  }
+};
+
+thread_local std::vector<Canvas*> t_roots;  // reused: walks allocate nothing once warm
+
+}  // namespace
+
+// Fills the producer's items in place, noting whether any differs from last frame's.
+class UiDrawWalk {
+ public:
+  // Writes into `out` in place from its start, noting whether anything differs.
+  UiDrawWalk(UiProducer& p, RenderWorld& world, Engine& engine, std::vector<UiItem>& out)
+      : p_(p), world_(world), out_(out) {
+    focused_ = EventSystem::Of(engine).Focused();
+  }
+
+  // Drops what is left of the previous contents; true when anything changed.
+  bool Finish() {
+    if (count_ != out_.size()) {
+      out_.resize(count_);
+      changed_ = true;
+    }
+    return changed_;
+  }
+
+  void Graphic(eng::Graphic& g, const UiFrame& frame, float alpha, bool) {
+    UiItem item;
+    item.rect = frame.rect;
+    item.color = Shade(g, alpha);
+    const uint32_t bits = g.KindBits();
+    if (bits & ui_kind::kImage) {
+      auto& image = static_cast<Image&>(g);
+      item.kind = UiItemKind::Image;
+      item.name = p_.NameOf(g, world_);
+      item.imageType = image.imageType;
+      item.fillMethod = image.fillMethod;
+      item.fillOrigin = static_cast<int8_t>(image.fillOrigin);
+      item.fillClockwise = image.fillClockwise;
+      item.fillAmount = image.EffectiveFill();
+    } else if (bits & ui_kind::kRawImage) {
+      auto& raw = static_cast<RawImage&>(g);
+      item.kind = UiItemKind::RawImage;
+      item.name = p_.NameOf(g, world_);
+      item.uvRect = raw.uvRect;
+      item.repeat = raw.repeat;
+    } else if (bits & ui_kind::kLabel) {
+      auto& label = static_cast<Label&>(g);
+      item.kind = UiItemKind::Text;
+      item.name = p_.NameOf(g, world_);
+      item.fontSize = label.fontSize * frame.scale.y;
+      item.alignment = label.alignment;
+      item.bold = label.bold;
+      item.wrap = label.wrap;
+      Put(item);
+      Caret(label, frame, alpha);
+      return;
+    } else {
+      return;
+    }
+    Put(item);
+  }
+
+  // Default track, fill and handle for the parts without a graphic.
+  void Slider(eng::Slider& s, const UiFrame& frame, float alpha, bool) {
+    const bool ownGraphic = HasGraphic(s.object());
+    const float n = s.NormalizedValue();
+    const Color tint = WithAlpha(s.Tint(), alpha);
+    auto part = [&](UiItemKind kind, Rect r) {
+      UiItem item;
+      item.kind = kind;
+      item.rect = r;
+      item.color = tint;
+      item.fillAmount = n;
+      Put(item);
+    };
+    const Rect r = frame.rect;
+    if (!ownGraphic) part(UiItemKind::SliderTrack, r);
+    RectTransform* fill = s.fillRect.get();
+    if (!fill || !HasGraphic(fill->object()))
+      part(UiItemKind::SliderFill, fill ? fill->WorldRect() : Rect{r.x, r.y, r.w * n, r.h});
+    RectTransform* handle = s.handleRect.get();
+    if (!handle || !HasGraphic(handle->object()))
+      part(UiItemKind::SliderHandle, handle ? handle->WorldRect() : Rect{r.x + r.w * n - r.h * 0.5f, r.y, r.h, r.h});
+  }
+
+  // The tints of the controls' target graphics, found before drawing (a
+  // control may sit below or beside the graphic it tints).
+  void CollectTints(Object& o) {
+    ForEachOfKind<Selectable>(o, ui_kind::kSelectable, [&](Selectable& s) {
+      if (!s.enabled()) return;
+      if (eng::Graphic* g = s.targetGraphic.get()) {
+        auto [it, fresh] = p_.tints_.try_emplace(g, s.Tint());
+        if (!fresh) it->second = Multiply(it->second, s.Tint());
+      }
+    });
+    for (int i = 0; i < o.ChildCount(); ++i)
+      if (Object* child = o.Child(i); child->ActiveInHierarchy()) CollectTints(*child);
+  }
+
+ private:
+  void Put(const UiItem& item) {
+    if (count_ < out_.size()) {
+      if (!(out_[count_] == item)) {
+        out_[count_] = item;
+        changed_ = true;
+      }
+    } else {
+      out_.push_back(item);
+      changed_ = true;
+    }
+    ++count_;
+  }
+
+  Color Shade(const eng::Graphic& g, float alpha) const {
+    Color c = g.color;
+    if (!p_.tints_.empty())
+      if (auto it = p_.tints_.find(&g); it != p_.tints_.end()) c = Multiply(c, it->second);
+    return WithAlpha(c, alpha);
+  }
+
+  // The focused field's caret after its text.
+  void Caret(const Label& label, const UiFrame& frame, float alpha) {
+    if (!focused_ || focused_->textComponent.get() != &label || !focused_->IsInteractable()) return;
+    const Rect text = label.ScreenTextBounds();
+    const float line = 1.2f * label.fontSize * frame.scale.y;
+    const float h = text.h > 0 ? std::min(text.h, line) : line;
+    const float row = static_cast<float>(static_cast<int>(label.alignment) / 3) * 0.5f;  // 0 top .. 1 bottom
+    const float y = text.h > 0 ? text.Bottom() - h : text.y - h * row;
+    UiItem caret;
+    caret.kind = UiItemKind::Caret;
+    caret.rect = {text.Right(), y, std::max(1.0f, 2 * frame.scale.x), h};
+    caret.color = WithAlpha(label.color, alpha);
+    Put(caret);
+  }
+
+  UiProducer& p_;
+  RenderWorld& world_;
+  std::vector<UiItem>& out_;
+  size_t count_ = 0;
+  bool changed_ = false;
+  InputField* focused_ = nullptr;
+};
+
+UiProducer& UiProducer::Of(Engine& engine) { return *engine.render().Producer<UiProducer>(); }
+
+bool UiProducer::Extract(RenderWorld& world) {
+  RootCanvases(engine_, t_roots);
+  UiDrawWalk walk(*this, world, engine_, items_);
+  tints_.clear();
+  for (Canvas* c : t_roots) walk.CollectTints(*c->object());
+  for (Canvas* c : t_roots) WalkCanvas(*c, walk);
+  const bool changed = walk.Finish() || rebuild_;
+  rebuild_ = false;
+  return changed;
+}
+
+void UiProducer::ExtractCanvas(const Canvas& canvas, std::vector<UiItem>& out) {
+  out.clear();
+  if (!canvas.enabled() || !canvas.object()->ActiveInHierarchy()) return;
+  UiDrawWalk walk(*this, engine_.render(), engine_, out);
+  tints_.clear();
+  walk.CollectTints(*canvas.object());
+  WalkCanvas(const_cast<Canvas&>(canvas), walk);
+  walk.Finish();
+}
+
+void UiProducer::Invalidate(RenderWorld& world) {
+  // Forget the items and every graphic's interned name: all is made again.
+  // The proxies stay (their graphics hold the handles) with their names unknown.
+  items_.clear();
+  items_.shrink_to_fit();
+  for (GraphicProxy& p : proxies_.EditAll()) {
+    world.strings().Release(p.name);
+    p = {};
+  }
+  rebuild_ = true;
+}
+
+void UiProducer::Attach(Graphic& graphic) {
+  if (graphic.producer_ == this && proxies_.Get(graphic.proxy_)) return;
+  graphic.proxy_ = proxies_.Create();
+  graphic.producer_ = this;
+}
+
+void UiProducer::Detach(Graphic& graphic) {
+  if (graphic.producer_ != this) return;
+  if (const GraphicProxy* p = proxies_.Get(graphic.proxy_)) engine_.render().strings().Release(p->name);
+  proxies_.Free(graphic.proxy_);
+  graphic.producer_ = nullptr;
+}
+
+// The graphic's sprite, texture or text as an interned id, interned again
+// only when it changed.
+TextId UiProducer::NameOf(Graphic& g, RenderWorld& world) {
+  Attach(g);  // a graphic drawn before its OnEnable (none should be) gets its proxy now
+  const GraphicProxy& p = *proxies_.Get(g.proxy_);
+  const uint32_t bits = g.KindBits();
+  GraphicProxy next = p;
+  if (bits & ui_kind::kLabel) {
+    const auto& label = static_cast<const Label&>(g);
+    if (p.textKnown && p.textVersion == label.TextVersion()) return p.name;
+    next = {world.strings().Acquire(label.Text()), label.TextVersion(), true};
+  } else {
+    const std::string& want =
+        (bits & ui_kind::kImage) ? static_cast<const Image&>(g).sprite : static_cast<const RawImage&>(g).texture;
+    if (p.textKnown && world.strings().Get(p.name) == want) return p.name;
+    next = {world.strings().Acquire(want), 0, true};
+  }
+  world.strings().Release(p.name);  // after Acquire: an unchanged text keeps its id
+  proxies_.Set(g.proxy_, next);
+  return next.name;
+}
+
+Object* HitTest(Vec2 screen) {
+  Engine* engine = Engine::Current();
+  if (!engine) return nullptr;
+  thread_local std::vector<Canvas*> roots;  // not the extraction's: reused, allocates nothing once warm
+  RootCanvases(*engine, roots);
+  HitWalk walk{screen};
+  for (Canvas* c : roots) WalkCanvas(*c, walk);
+  return walk.hit;
+}
+
+Vec2 CentreOf(const Object* object) { return object ? FrameOf(*object).rect.Centre() : Vec2{}; }
+
+}  // namespace eng
