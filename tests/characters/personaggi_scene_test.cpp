@@ -13,6 +13,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/virtual_camera.h"
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 #include "engine/storage/resources.h"
 #include "face_test_support.h"
 
@@ -63,4 +64,37 @@ TEST(PersonaggiScene, EveryBundledCueFileIsValid) {
     EXPECT_NO_THROW(characters::ReadCueFile(*text)) << name;
   }
   EXPECT_GE(eng::Resources::List("cues").size(), 4u);
+}
+
+// The operations scene controls, timeline signals and the console call, by
+// name through the registry.
+TEST(PersonaggiScene, OperationsByName) {
+  eng::LogCapture log;
+  World w;
+  w.engine.scenes().SetSceneFolder(std::string(QS_CONTENT_DIR) + "/scenes");
+  eng::Scene& scene = w.engine.scenes().LoadSceneNow("Personaggi");
+  w.Step(2);
+  eng::Object* host = scene.Find("Presentatore");
+  auto call = [&](eng::Object* o, const char* type, const char* op, eng::Arg arg = {}) {
+    const eng::TypeInfo* t = eng::Registry::Get().Find(type);
+    ASSERT_NE(t, nullptr) << type;
+    eng::Component* c = eng::FindComponent(*o, *t);
+    ASSERT_NE(c, nullptr) << type;
+    EXPECT_TRUE(eng::CallOperation(*c, op, arg)) << type << "." << op;
+  };
+  call(host, "CharacterEmotions", "SetEmotion", std::string("Sorpresa"));
+  call(host, "CharacterAutoBlink", "BlinkNow");
+  call(host, "ArmIK", "SetLeftArm", false);
+  call(host, "CharacterLipSync", "StopAudio");
+  call(scene.Find("Ballerini"), "BalleriniController", "StopClap");
+  call(scene.Find("Regia"), "BalleriniCameraController", "Cambia");
+  w.Step(5);
+  EXPECT_FLOAT_EQ(Weight(host, "Eye_Blink_L"), 100);  // 5/64 s into the blink: shut
+  EXPECT_EQ(host->GetComponent<characters::CharacterEmotions>()->CurrentEmotion(), "Sorpresa");
+  EXPECT_EQ(host->GetComponent<characters::CharacterLipSync>()->CurrentCue(), "X");
+  EXPECT_FALSE(scene.Find("Ballerini/Ballerina2")->GetComponent<eng::Animator>()->GetBool("clap"));
+  call(host, "CharacterLipSync", "PlayAudio");
+  w.Step(30);
+  EXPECT_NE(host->GetComponent<characters::CharacterLipSync>()->CurrentCue(), "X");
+  EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
 }
