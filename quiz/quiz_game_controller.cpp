@@ -143,7 +143,7 @@ void QuizGameController::RestoreOpacityAfterClosing() {
 
 bool QuizGameController::Closing() const {
   // Deactivation ends the routine without telling us, so ask the scheduler.
-  return closing_ && eng::Engine::Get().routines().IsRunning(currentGameRoutine);
+  return closing_ && IsRoutineRunning(currentGameRoutine);
 }
 
 void QuizGameController::WriteTimer() {

@@ -109,7 +109,12 @@ void Component::StopAllRoutines() {
   if (Engine* e = EngineIfAny()) e->routines().StopAll(this);
 }
 
-void Component::Invoke(const std::string& operation, float seconds) {
+bool Component::IsRoutineRunning(RoutineHandle handle) const {
+  Engine* e = EngineIfAny();
+  return handle && e && e->routines().IsRunning(handle);
+}
+
+void Component::Invoke(std::string_view operation, float seconds) {
   engine().ScheduleInvoke(this, operation, seconds);
 }
 

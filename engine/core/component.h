@@ -11,7 +11,10 @@
 //                 component is active and enabled, before its first Update.
 //   Update        every frame while active and enabled, by execution order
 //                 (lower first; ties keep creation order).
-//   LateUpdate    every frame after updates, routines, tweens and animation.
+//   LateUpdate    every frame after updates, routines, timeline and animation.
+// Only types that override Update or LateUpdate take a turn in those passes
+// (read from the type when it is registered or added), so idle components
+// cost nothing per frame.
 //   OnDisable     when it stops being active and enabled: disabled, object or
 //                 an ancestor deactivated, before destruction, on scene unload.
 //   OnDestroy     at destruction, only if Awake ran.
@@ -36,9 +39,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/entity.h"
+#include "engine/core/pass_list.h"
 #include "engine/routine/routine.h"
 
 namespace eng {
@@ -80,10 +86,13 @@ class Component : public Entity {
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle& handle);
   void StopAllRoutines();
+  // True from StartRoutine until the routine ends, is stopped or its owner
+  // goes; false for an empty handle.
+  bool IsRoutineRunning(RoutineHandle handle) const;
 
   // Calls a registered operation of this component by name after `seconds`
   // of scaled time; cancelled when the component is destroyed.
-  void Invoke(const std::string& operation, float seconds);
+  void Invoke(std::string_view operation, float seconds);
   void CancelInvoke();
 
  protected:
@@ -106,6 +115,7 @@ class Component : public Entity {
   friend void NotifyAnimationApplied(Component&);
   friend class Object;
   friend class Engine;
+  friend class PassList;
   friend void Destroy(Component*);
 
   void Activate();    // object became active in the hierarchy
@@ -122,16 +132,18 @@ class Component : public Entity {
   int order_ = 0;
   uint32_t kindBits_ = 0;
   uint64_t seq_ = 0;  // creation order, the stable tie-breaker for execution order
-  // Where the engine's live and starting lists hold (or last held) this
+  // Where the engine's pass and starting lists hold (or last held) this
   // component, so leaving them is O(1); checked against the list before use.
-  size_t liveSlot_ = SIZE_MAX;
-  uint64_t liveEpoch_ = 0;  // the live list's layout that liveSlot_ refers to
+  PassList::Slot updateSlot_, lateSlot_;
   size_t startSlot_ = SIZE_MAX;
   int64_t animatedFrame_ = -1;  // the frame MarkAnimated last queued it in
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool live_ = false;  // registered for start/update (active and enabled)
+  // Whether the type overrides Update / LateUpdate: only those are visited.
+  bool updates_ = true;
+  bool lateUpdates_ = true;
   bool destroyPending_ = false;
   bool tornDown_ = false;
 };
@@ -140,6 +152,36 @@ class Component : public Entity {
 void NotifyDesignerChanged(Component& component);
 void NotifyEditorReset(Component& component);
 void NotifyAnimationApplied(Component& component);
+
+// Whether T overrides Update / LateUpdate, read from its declarations: a
+// class derived from T names the member, and the member pointer's class is
+// the one that declares what was found. An override declared private cannot
+// be seen from here; such a type is visited, which costs only a call.
+template <class T>
+struct PassProbe : T {
+  static constexpr bool Updates() {
+    if constexpr (requires { &PassProbe::Update; })
+      return !std::is_same_v<decltype(&PassProbe::Update), void (Component::*)()>;
+    else
+      return true;
+  }
+  static constexpr bool LateUpdates() {
+    if constexpr (requires { &PassProbe::LateUpdate; })
+      return !std::is_same_v<decltype(&PassProbe::LateUpdate), void (Component::*)()>;
+    else
+      return true;
+  }
+};
+template <class T>
+constexpr bool OverridesUpdate() {
+  if constexpr (std::is_final_v<T>) return true;
+  else return PassProbe<T>::Updates();
+}
+template <class T>
+constexpr bool OverridesLateUpdate() {
+  if constexpr (std::is_final_v<T>) return true;
+  else return PassProbe<T>::LateUpdates();
+}
 
 }  // namespace eng
 

@@ -119,17 +119,8 @@ void Engine::RaiseAnimationApplied() {
 
 
 void Engine::RegisterLive(Component* c) {
-  if (c->liveEpoch_ == liveEpoch_ && c->liveSlot_ < live_.size() && !live_[c->liveSlot_]) {
-    // Re-enabled before the list was compacted: its hole is still its own,
-    // so it takes its place (and its turn in a running pass) back.
-    live_[c->liveSlot_] = c;
-    --liveHoles_;
-  } else {
-    c->liveSlot_ = live_.size();
-    c->liveEpoch_ = liveEpoch_;
-    live_.push_back(c);
-    liveDirty_ = true;
-  }
+  if (c->updates_) update_.Add(c);
+  if (c->lateUpdates_) late_.Add(c);
   if (!c->Started()) {
     c->startSlot_ = starting_.size();
     starting_.push_back(c);
@@ -137,41 +128,14 @@ void Engine::RegisterLive(Component* c) {
 }
 
 void Engine::UnregisterLive(Component* c) {
-  // The slot is kept: RegisterLive may hand it back.
-  if (c->liveSlot_ < live_.size() && live_[c->liveSlot_] == c) {
-    live_[c->liveSlot_] = nullptr;
-    ++liveHoles_;
-    liveDirty_ = true;
-  }
+  if (c->updates_) update_.Remove(c);
+  if (c->lateUpdates_) late_.Remove(c);
   if (c->startSlot_ < starting_.size() && starting_[c->startSlot_] == c) starting_[c->startSlot_] = nullptr;
   c->startSlot_ = SIZE_MAX;
-  // Scenes loaded and unloaded without frames in between (tools, tests)
-  // would otherwise leave the list growing; an update pass must keep its
-  // indices, so it compacts only at its start.
-  if (!updating_ && liveHoles_ > 64 && liveHoles_ * 2 > live_.size()) SortLive();
-}
-
-// Execution order, then creation order; null entries last.
-bool Engine::Before(const Component* a, const Component* b) {
-  if (!a || !b) return a != nullptr && b == nullptr;
-  if (a->order_ != b->order_) return a->order_ < b->order_;
-  return a->seq_ < b->seq_;
-}
-
-void Engine::SortLive() {
-  std::erase(live_, nullptr);
-  std::stable_sort(live_.begin(), live_.end(), Before);
-  ++liveEpoch_;
-  for (size_t i = 0; i < live_.size(); ++i) {
-    live_[i]->liveSlot_ = i;
-    live_[i]->liveEpoch_ = liveEpoch_;
-  }
-  liveHoles_ = 0;
-  liveDirty_ = false;
 }
 
 void Engine::StartPass() {
-  std::stable_sort(starting_.begin(), starting_.end(), Before);
+  std::stable_sort(starting_.begin(), starting_.end(), PassList::Before);
   for (size_t i = 0; i < starting_.size(); ++i)
     if (starting_[i]) starting_[i]->startSlot_ = i;
   // Components enabled by a Start start in this same pass.
@@ -190,20 +154,21 @@ void Engine::StartPass() {
 
 void Engine::UpdatePass(bool late) {
   if (!late && !IsPlaying()) return;  // edit mode: no updates, only the editor's late pass
-  if (liveDirty_) SortLive();
-  updating_ = true;
-  const size_t n = live_.size();  // components enabled during the pass wait for their Start
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (!c || !c->started_) continue;
-    if (late) c->RunLateUpdate();
-    else c->RunUpdate();
-  }
-  updating_ = false;
+  // Components enabled during the pass wait for their Start.
+  if (late)
+    late_.Walk([](Component* c) {
+      if (c->started_) c->RunLateUpdate();
+    });
+  else
+    update_.Walk([](Component* c) {
+      if (c->started_) c->RunUpdate();
+    });
 }
 
-void Engine::ScheduleInvoke(Component* c, std::string operation, float seconds) {
-  invokes_.push_back({Ref<Component>(c), std::move(operation), time_.time + seconds});
+void Engine::ScheduleInvoke(Component* c, std::string_view operation, float seconds) {
+  const OperationInfo* op = c->Type() ? c->Type()->FindOperation(operation, ArgKind::None) : nullptr;
+  invokes_.push_back({Ref<Component>(c), op, op ? std::string() : std::string(operation), time_.time + seconds,
+                      nextInvokeSeq_++});
 }
 
 void Engine::CancelInvokes(const Component* c) {
@@ -212,16 +177,22 @@ void Engine::CancelInvokes(const Component* c) {
 
 void Engine::InvokePass() {
   if (invokes_.empty()) return;
-  std::vector<PendingInvoke> due;
+  dueInvokes_.clear();
   std::erase_if(invokes_, [&](PendingInvoke& p) {
     if (!p.target) return true;
     if (p.due > time_.time) return false;
-    due.push_back(std::move(p));
+    dueInvokes_.push_back(std::move(p));
     return true;
   });
-  std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due < b.due; });
-  for (auto& p : due)
-    if (Component* c = p.target.get()) CallOperation(*c, p.operation);
+  std::sort(dueInvokes_.begin(), dueInvokes_.end(),
+            [](const PendingInvoke& a, const PendingInvoke& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  for (auto& p : dueInvokes_) {
+    Component* c = p.target.get();
+    if (!c) continue;
+    if (p.op) p.op->call(*c, Arg{});
+    else CallOperation(*c, p.missing);  // warns what is wrong with the name
+  }
+  dueInvokes_.clear();
 }
 
 void Engine::QueueDestroy(Object* o) {

@@ -28,12 +28,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
 #include "engine/core/entity.h"
 #include "engine/core/input.h"
 #include "engine/core/object.h"
+#include "engine/core/pass_list.h"
 #include "engine/core/scene.h"
 #include "engine/render/render_world.h"
 #include "engine/routine/routine.h"
@@ -42,6 +44,7 @@ namespace eng {
 
 class Component;
 class Object;
+struct OperationInfo;
 
 struct Time {
   float timeScale = 1;
@@ -136,7 +139,7 @@ class Engine {
   void UnregisterLive(Component* c);
   void QueueDestroy(Object* o);
   void QueueDestroy(Component* c);
-  void ScheduleInvoke(Component* c, std::string operation, float seconds);
+  void ScheduleInvoke(Component* c, std::string_view operation, float seconds);
   void CancelInvokes(const Component* c);
   // Runs deferred destruction now (end of frame, and before a scene unload).
   void FlushDestroyed();
@@ -157,8 +160,6 @@ class Engine {
   void StartPass();
   void UpdatePass(bool late);
   void InvokePass();
-  void SortLive();
-  static bool Before(const Component* a, const Component* b);
 
   Time time_;
   RenderWorld render_;  // before the scenes: drawn components free their proxies as they go
@@ -171,21 +172,23 @@ class Engine {
   std::map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;
 
-  std::vector<Component*> live_;      // active and enabled, by execution order; null: left
+  PassList update_{[](Component& c) -> PassList::Slot& { return c.updateSlot_; }};
+  PassList late_{[](Component& c) -> PassList::Slot& { return c.lateSlot_; }};
   std::vector<Component*> starting_;  // awaiting Start; null: left
-  bool liveDirty_ = false;
-  size_t liveHoles_ = 0;              // null entries in live_
-  uint64_t liveEpoch_ = 1;            // changes whenever live_ is compacted
-  bool updating_ = false;             // an update pass walks live_ by index
   std::vector<Ref<Object>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<Object*> immediate_;
+  // Resolved when scheduled, so firing looks nothing up and copies no name.
   struct PendingInvoke {
     Ref<Component> target;
-    std::string operation;
+    const OperationInfo* op;  // null: not callable without an argument
+    std::string missing;      // then the name asked for, for the warning
     double due;
+    uint64_t seq;             // ties fire in the order they were scheduled
   };
   std::vector<PendingInvoke> invokes_;
+  std::vector<PendingInvoke> dueInvokes_;  // reused by every pass
+  uint64_t nextInvokeSeq_ = 0;
   uint64_t nextSeq_ = 1;
   std::vector<Object*> creating_;
   bool quitRequested_ = false;

@@ -171,6 +171,10 @@ Component* Object::AttachComponent(std::unique_ptr<Component> component) {
   const Component& dynamicType = *c;
   c->type_ = Registry::Get().Find(std::type_index(typeid(dynamicType)));
   c->order_ = c->type_ ? c->type_->Order() : 0;
+  if (c->type_) {
+    c->updates_ = c->type_->updates;
+    c->lateUpdates_ = c->type_->lateUpdates;
+  }
   if (Engine* e = EngineIfAny()) c->seq_ = e->NextComponentSeq();
   components_.push_back(std::move(component));
   kinds_ |= c->kindBits_;
@@ -221,6 +225,8 @@ std::unique_ptr<Object> Object::CloneTree(const Object& src, RefRemap& remap, st
     cc->object_ = copy.get();
     cc->type_ = type;
     cc->order_ = c->order_;
+    cc->updates_ = c->updates_;
+    cc->lateUpdates_ = c->lateUpdates_;
     if (engine) cc->seq_ = engine->NextComponentSeq();
     remap.map[c.get()] = cc.get();
     made.push_back(cc.get());

@@ -19,6 +19,10 @@ class Engine;
 class Scene;
 struct TypeInfo;
 struct RefRemap;
+template <class T>
+constexpr bool OverridesUpdate();  // component.h
+template <class T>
+constexpr bool OverridesLateUpdate();
 
 class Object : public Entity {
  public:
@@ -66,7 +70,11 @@ class Object : public Entity {
   // Components.
   template <class T>
   T* AddComponent() {
-    return static_cast<T*>(AttachComponent(std::make_unique<T>()));
+    auto c = std::make_unique<T>();
+    // Unregistered types have no registry entry to say which passes they need.
+    c->updates_ = OverridesUpdate<T>();
+    c->lateUpdates_ = OverridesLateUpdate<T>();
+    return static_cast<T*>(AttachComponent(std::move(c)));
   }
   Component* AddComponent(const TypeInfo& type);
   Component* AttachComponent(std::unique_ptr<Component> component);

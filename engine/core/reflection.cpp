@@ -91,7 +91,14 @@ const FieldInfo* TypeInfo::FindField(const std::string& field) const {
   return nullptr;
 }
 
-const OperationInfo* TypeInfo::FindOperation(const std::string& op) const {
+const OperationInfo* TypeInfo::FindOperation(std::string_view op, ArgKind arg) const {
+  for (const TypeInfo* t = this; t; t = t->Base())
+    for (auto& o : t->operations)
+      if (o.name == op && o.arg == arg) return &o;
+  return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view op) const {
   for (const TypeInfo* t = this; t; t = t->Base())
     for (auto& o : t->operations)
       if (o.name == op) return &o;

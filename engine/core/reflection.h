@@ -52,6 +52,10 @@ struct TypeInfo {
   int executionOrder = 0;
   bool hasOrder = false;  // false: inherit the base's order
   bool runsInEditor = false;
+  // The type overrides Update / LateUpdate; only then do its components
+  // take a turn in those passes.
+  bool updates = true;
+  bool lateUpdates = true;
   std::function<std::unique_ptr<Component>()> create;                    // null for abstract types
   std::function<std::unique_ptr<Component>(const Component&)> clone;     // null when not copyable
   std::vector<FieldInfo> fields;
@@ -67,7 +71,9 @@ struct TypeInfo {
   // Lookups search this type, then its bases; a field is also found by a
   // former name given with Alias.
   const FieldInfo* FindField(const std::string& field) const;
-  const OperationInfo* FindOperation(const std::string& op) const;
+  const OperationInfo* FindOperation(std::string_view op) const;
+  // The operation of that name taking exactly that kind of argument.
+  const OperationInfo* FindOperation(std::string_view op, ArgKind arg) const;
   // Every field of the type and its bases, bases first.
   std::vector<const FieldInfo*> AllFields() const;
   // The designer defaults: each field as a fresh instance holds it.
@@ -183,6 +189,8 @@ bool RegisterComponent(const char* name, void (*describe)(TypeBuilder<T>&)) {
   TypeInfo info;
   info.name = name;
   info.type = typeid(T);
+  info.updates = OverridesUpdate<T>();
+  info.lateUpdates = OverridesLateUpdate<T>();
   if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
   if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>)
     info.clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };

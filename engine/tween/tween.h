@@ -51,6 +51,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/entity.h"
 #include "engine/core/math.h"
+#include "engine/routine/routine.h"
 
 namespace eng {
 
@@ -178,5 +179,11 @@ inline size_t Count() {
   return e ? TweenManager::Of(*e).Count() : 0;
 }
 }  // namespace Tweens
+
+// In a routine, `co_await tween;` waits until the tween completes, is killed
+// or its target dies, and resumes on the first frame after that.
+inline detail::WaitAwaiter operator co_await(TweenHandle handle) {
+  return WaitWhile([handle] { return Tweens::IsActive(handle); });
+}
 
 }  // namespace eng

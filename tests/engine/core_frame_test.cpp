@@ -95,4 +95,72 @@ TEST(CoreFrame, ModulesSitInTheirPhasesFromTheStart) {
   for (auto& [phase, names] : expected) EXPECT_EQ(e.SystemNames(phase), names) << PhaseName(phase);
 }
 
+// Which passes a type takes part in is read from what it overrides.
+class NoPasses : public Component {};
+class UpdatesOnly : public Component {
+ protected:
+  void Update() override { Note("UpdatesOnly.Update"); }
+};
+class LateOnly : public Component {
+ public:
+  void LateUpdate() override { Note("LateOnly.LateUpdate"); }
+};
+class InheritsUpdate : public UpdatesOnly {};
+class PrivateOverride : public Component {
+ private:
+  void Update() override { Note("PrivateOverride.Update"); }
+};
+class FinalBoth final : public Component {
+ protected:
+  void Update() override { Note("FinalBoth.Update"); }
+  void LateUpdate() override { Note("FinalBoth.LateUpdate"); }
+};
+// Not registered: added from code only.
+class LooseUpdater : public Component {
+ protected:
+  void Update() override { Note("LooseUpdater.Update"); }
+};
+QS_COMPONENT(NoPasses, "TestPassNone") {}
+QS_COMPONENT(UpdatesOnly, "TestPassUpdate") {}
+QS_COMPONENT(LateOnly, "TestPassLate") {}
+QS_COMPONENT(InheritsUpdate, "TestPassInherits") { t.Base<UpdatesOnly>(); }
+QS_COMPONENT(PrivateOverride, "TestPassPrivate") {}
+QS_COMPONENT(FinalBoth, "TestPassFinal") {}
+
+TEST(CoreFrame, ATypeTakesPartOnlyInThePassesItOverrides) {
+  struct Case {
+    const char* type;
+    bool updates, lateUpdates;
+  };
+  const Case cases[] = {
+      {"TestPassNone", false, false},  {"TestPassUpdate", true, false},  {"TestPassLate", false, true},
+      {"TestPassInherits", true, false}, {"TestPassPrivate", true, false},  // a private override cannot be seen: visited
+      {"TestPassFinal", true, true},
+  };
+  for (const Case& c : cases) {
+    const TypeInfo* type = Registry::Get().Find(c.type);
+    ASSERT_NE(type, nullptr) << c.type;
+    EXPECT_EQ(type->updates, c.updates) << c.type;
+    EXPECT_EQ(type->lateUpdates, c.lateUpdates) << c.type;
+  }
+  static_assert(!OverridesUpdate<NoPasses>() && !OverridesLateUpdate<NoPasses>());
+  static_assert(OverridesUpdate<LooseUpdater>() && !OverridesLateUpdate<LooseUpdater>());
+}
+
+TEST(CoreFrame, EveryOverriddenPassRunsInExecutionOrderWhetherFromASceneFileOrCode) {
+  World w;
+  Scene& s = w.engine.scenes().LoadSceneFromText("Passes", R"({"objects": [{"name": "A", "components": [
+      {"type": "TestPassNone"}, {"type": "TestPassLate"}, {"type": "TestPassInherits"},
+      {"type": "TestPassPrivate"}, {"type": "TestPassFinal"}]}]})", "passes.json");
+  s.Find("A")->AddComponent<LooseUpdater>();
+  w.Step(2);
+  const Lines frame = {"UpdatesOnly.Update", "PrivateOverride.Update", "FinalBoth.Update", "LooseUpdater.Update",
+                       "LateOnly.LateUpdate", "FinalBoth.LateUpdate"};
+  Lines expected = frame;
+  expected.push_back("frame 1");
+  expected.insert(expected.end(), frame.begin(), frame.end());
+  expected.push_back("frame 2");
+  EXPECT_EQ(w.journal.lines, expected);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/routine/routine.h"
+#include "engine/tween/tween.h"
 
 using namespace eng;
 using core_test::kDt;
@@ -103,6 +104,12 @@ Routine Throws(std::string name) {
 Routine AwaitsThrower() {
   co_await Throws("thrower");
   Note(At("after the thrower"));
+}
+
+Routine AwaitsTween(TweenHandle tween) {
+  Note(At("waits"));
+  co_await tween;
+  Note(At("tween over"));
 }
 
 struct RoutineCase {
@@ -255,6 +262,56 @@ const RoutineCase kRoutineCases[] = {
        w.Step(3);
      },
      {"inner begins@1", "outer goes on@1", "frame 1", "inner ends@2", "frame 2", "frame 3"}},
+
+    {"AwaitingATweenResumesTheFrameAfterItCompletes",
+     [](World& w, Host& h) {
+       h.StartRoutine(AwaitsTween(Tweens::Float(nullptr, 0, 1, 4 * kDt, {}, {.onComplete = [] {
+                                                  Note(At("completed"));
+                                                }})));
+       w.Step(6);
+     },
+     {"waits@0", "frame 1", "frame 2", "frame 3", "completed@4", "frame 4", "tween over@5", "frame 5", "frame 6"}},
+
+    {"AwaitingAKilledTweenResumesTheFrameAfterTheKill",
+     [](World& w, Host& h) {
+       TweenHandle t = Tweens::Float(nullptr, 0, 1, 100, {});
+       h.StartRoutine(AwaitsTween(t));
+       w.Step(2);
+       Tweens::Kill(t);
+       w.Step(2);
+     },
+     {"waits@0", "frame 1", "frame 2", "tween over@3", "frame 3", "frame 4"}},
+
+    {"AwaitingATweenOfADestroyedTargetResumes",
+     [](World& w, Host& h) {
+       Object* target = w.scene.CreateRoot("Target");
+       h.StartRoutine(AwaitsTween(Tweens::Float(target, 0, 1, 100, {})));
+       w.Step();
+       Destroy(target);
+       w.Step(3);
+     },
+     {"waits@0", "frame 1", "frame 2", "tween over@3", "frame 3", "frame 4"}},
+
+    {"IsRoutineRunningUntilItEndsOrStops",
+     [](World& w, Host& h) {
+       auto say = [&h](const char* what, RoutineHandle r) {
+         Note(std::string(what) + (h.IsRoutineRunning(r) ? " running" : " not running"));
+       };
+       RoutineHandle talk = h.StartRoutine(Talk("r"));
+       RoutineHandle tick = h.StartRoutine(Ticker("t"));
+       say("talk", talk);
+       w.Step();
+       say("talk", talk);
+       say("tick", tick);
+       h.StopRoutine(tick);
+       say("tick", tick);
+       RoutineHandle again = h.StartRoutine(Ticker("u"));
+       h.object()->SetActive(false);
+       say("after deactivation", again);
+       say("empty", RoutineHandle{});
+     },
+     {"r begins@0", "t@0", "talk running", "r ends@1", "t@1", "frame 1", "talk not running", "tick running",
+      "tick not running", "u@1", "after deactivation not running", "empty not running"}},
 };
 
 class RoutineRules : public ::testing::TestWithParam<RoutineCase> {};
