@@ -86,13 +86,21 @@ def rect(amin, amax, size=(0, 0), pos=(0, 0)):
                      anchoredPosition=list(pos), sizeDelta=list(size))
 
 
-def label(name, text, size, amin, amax, color=(1, 1, 1, 1), bold=False):
+def label(name, text, size, amin, amax, color=(1, 1, 1, 1), bold=False, up=True):
+    if up:
+        amin, amax = flipped(amin, amax)
     return node(name, [rect(amin, amax), component("Label", text=text, fontSize=size, color=list(color), alignment=4,
                                                     bold=bold, raycastTarget=False)])
 
 
+def flipped(amin, amax):
+    """Anchors written bottom-up, as UI anchors grow downwards."""
+    return (amin[0], 1 - amax[1]), (amax[0], 1 - amin[1])
+
+
 def scoreboard():
-    """Canvas/Tabellone: the names, a row per quiz game, the totals."""
+    """Canvas/Tabellone: the names, a row per quiz game, the totals (laid out
+    bottom-up below, flipped for the UI's downward y)."""
     base = "Canvas/Tabellone"
     gold = (1.0, 0.85, 0.3, 1)
     rows, fields = [], {}
@@ -100,7 +108,7 @@ def scoreboard():
                                       ("lineaGiustaRow", "Dozod Ededez")]):
         y0 = 0.62 - 0.14 * i
         name = "Riga" + str(i + 1)
-        rows.append(node(name, [rect((0.05, y0 - 0.12), (0.95, y0))],
+        rows.append(node(name, [rect(*flipped((0.05, y0 - 0.12), (0.95, y0)))],
                          [label("Gioco", title, 26, (0, 0), (0.45, 1)),
                           label("Uno", "0", 30, (0.5, 0), (0.72, 1), gold, True),
                           label("Due", "0", 30, (0.75, 0), (0.97, 1), gold, True)]))
