@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev nlohmann-json3-dev libsndfile1-dev libutf8proc-dev
   libcli11-dev libkissfft-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
-  xvfb xauth clang-14 libclang-rt-14-dev)
+  libreaderwriterqueue-dev sox xvfb xauth clang-14 libclang-rt-14-dev)
 
 install_packages() {
   local missing=()
