@@ -97,29 +97,36 @@ void BlendshapeMultipliers::LateUpdate() {
   }
 }
 
+namespace {
+constexpr const char* kZoneWords[] = {"Brow", "Eye", "Cheek", "Nose", "Mouth", "Jaw"};
+}  // namespace
+
 void BlendshapeEmphasis::Start() {
   eng::SkinnedMesh* m = object()->GetComponent<eng::SkinnedMesh>();
   if (!m || !m->sharedMesh()) return;
   smr_ = eng::Ref<eng::SkinnedMesh>(m);
-  blendShapeCount_ = m->sharedMesh()->BlendShapeCount();
+  const auto& mesh = *m->sharedMesh();
+  blendShapeCount_ = mesh.BlendShapeCount();
+  words_.assign(static_cast<size_t>(blendShapeCount_), 0);
+  for (int i = 0; i < blendShapeCount_; ++i)
+    for (size_t w = 0; w < std::size(kZoneWords); ++w)
+      if (mesh.GetBlendShapeName(i).find(kZoneWords[w]) != std::string::npos)
+        words_[static_cast<size_t>(i)] |= static_cast<uint8_t>(1u << w);
 }
 
 void BlendshapeEmphasis::LateUpdate() {
   eng::SkinnedMesh* m = smr_.get();
   if (!m || !m->sharedMesh()) return;
-  const auto& mesh = *m->sharedMesh();
   const int64_t frame = EngineOf(*this).time().frameCount;
-  const std::pair<const char*, float> words[] = {{"Brow", browEmphasis},   {"Eye", eyeEmphasis},
-                                                 {"Cheek", cheekEmphasis}, {"Nose", noseEmphasis},
-                                                 {"Mouth", mouthEmphasis}, {"Jaw", jawEmphasis}};
-  const int count = std::min(blendShapeCount_, mesh.BlendShapeCount());
+  const float factors[] = {browEmphasis, eyeEmphasis, cheekEmphasis, noseEmphasis, mouthEmphasis, jawEmphasis};
+  const int count = std::min(blendShapeCount_, m->sharedMesh()->BlendShapeCount());
   for (int i = 0; i < count; ++i) {
+    const uint8_t words = words_[static_cast<size_t>(i)];
     // Only this frame's animated value: a weight nothing rewrote already
     // holds last frame's product and would compound.
-    if (!m->AnimatedInFrame(i, frame)) continue;
-    const std::string& name = mesh.GetBlendShapeName(i);
-    for (auto& [word, factor] : words)
-      if (name.find(word) != std::string::npos) m->SetBlendShapeWeight(i, m->GetBlendShapeWeight(i) * factor);
+    if (!words || !m->AnimatedInFrame(i, frame)) continue;
+    for (size_t w = 0; w < std::size(factors); ++w)
+      if (words & (1u << w)) m->SetBlendShapeWeight(i, m->GetBlendShapeWeight(i) * factors[w]);
   }
 }
 

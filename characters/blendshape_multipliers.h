@@ -3,6 +3,7 @@
 // override, else the face zone its name starts with) is not 1, clamped to
 // `maximumWeight`; the last face component of the frame. Gives its writes
 // back before the next animation.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ class BlendshapeEmphasis : public eng::Component {
  private:
   eng::Ref<eng::SkinnedMesh> smr_;
   int blendShapeCount_ = 0;
+  // Per blendshape, which zone words its name holds (bit i: word i). The
+  // shared mesh never changes, so the names are read once.
+  std::vector<uint8_t> words_;
 };
 
 }  // namespace characters
