@@ -132,7 +132,9 @@ ArgKind KindOfArg(const Arg& a) { return static_cast<ArgKind>(a.index()); }
 
 bool CallOperation(Component& component, const std::string& operation, const Arg& arg) {
   const TypeInfo* type = component.Type();
-  const OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
+  // Overloads share a name: the argument's kind picks one.
+  const OperationInfo* op = type ? type->FindOperation(operation, KindOfArg(arg)) : nullptr;
+  if (!op && type) op = type->FindOperation(operation);
   if (!op) {
     Log::Warning("Operation '" + operation + "' not found on " + (type ? type->name : std::string("component")),
                  component.object());

@@ -83,6 +83,7 @@ TEST(PersonaggiScene, OperationsByName) {
     EXPECT_TRUE(eng::CallOperation(*c, op, arg)) << type << "." << op;
   };
   call(host, "CharacterEmotions", "SetEmotion", std::string("Sorpresa"));
+  call(scene.Find("Concorrente1"), "CharacterEmotions", "SetEmotion", 2);  // the same name, by index
   call(host, "CharacterAutoBlink", "BlinkNow");
   call(host, "ArmIK", "SetLeftArm", false);
   call(host, "CharacterLipSync", "StopAudio");
@@ -91,6 +92,7 @@ TEST(PersonaggiScene, OperationsByName) {
   w.Step(5);
   EXPECT_FLOAT_EQ(Weight(host, "Eye_Blink_L"), 100);  // 5/64 s into the blink: shut
   EXPECT_EQ(host->GetComponent<characters::CharacterEmotions>()->CurrentEmotion(), "Sorpresa");
+  EXPECT_EQ(scene.Find("Concorrente1")->GetComponent<characters::CharacterEmotions>()->CurrentEmotion(), "Rabbia");
   EXPECT_EQ(host->GetComponent<characters::CharacterLipSync>()->CurrentCue(), "X");
   EXPECT_FALSE(scene.Find("Ballerini/Ballerina2")->GetComponent<eng::Animator>()->GetBool("clap"));
   call(host, "CharacterLipSync", "PlayAudio");
