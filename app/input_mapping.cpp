@@ -54,6 +54,11 @@ std::optional<eng::InputEvent> MapInput(const SDL_Event& event, eng::Vec2 window
       return eng::InputEvent::Up(Finger(event.tfinger, windowSize));
     case SDL_FINGERMOTION:
       return eng::InputEvent::Move(Finger(event.tfinger, windowSize));
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      return eng::InputEvent::Wheeled(Mouse(event.wheel.mouseX, event.wheel.mouseY), event.wheel.preciseY * flip);
+    }
     case SDL_TEXTINPUT:
       return eng::InputEvent::Typed(event.text.text);
     case SDL_KEYDOWN:

@@ -1,13 +1,24 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/vertical_layout_group.h"
 
 namespace eng {
+
+namespace {
+int Depth(const Object& o) {
+  int d = 0;
+  for (const Object* p = o.Parent(); p; p = p->Parent()) ++d;
+  return d;
+}
+}  // namespace
 
 float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
   if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
@@ -34,6 +45,14 @@ Canvas* Canvas::RootOf(const Object& object) {
 }
 
 void Canvas::ForceUpdateCanvases() {
+  // Deepest groups first: a list that fits its children's height is sized
+  // before the group it sits in places it.
+  std::vector<VerticalLayoutGroup*> groups = FindObjectsOfType<VerticalLayoutGroup>(true);
+  std::stable_sort(groups.begin(), groups.end(), [](const VerticalLayoutGroup* a, const VerticalLayoutGroup* b) {
+    return Depth(*a->object()) > Depth(*b->object());
+  });
+  for (VerticalLayoutGroup* g : groups) g->Layout();
+  for (ScrollView* v : FindObjectsOfType<ScrollView>(true)) v->SetOffset(v->Offset());
   for (Label* l : FindObjectsOfType<Label>(true)) l->ForceMeshUpdate();
 }
 

@@ -48,8 +48,9 @@ class Canvas : public Component {
   // and its ancestors), or null.
   static Canvas* RootOf(const Object& object);
 
-  // Brings text bounds of every label up to date at once. Rectangles are
-  // always computed on demand, so nothing else needs refreshing.
+  // Brings the layout of every canvas up to date at once: layout groups
+  // place their children, scroll views clamp, labels measure their text.
+  // Rectangles themselves are always computed on demand.
   static void ForceUpdateCanvases();
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/selectable.h"
 
 namespace eng {
@@ -17,10 +18,20 @@ void EventSystem::DispatchQueued() {
   for (const InputEvent& e : engine_->TakeInput()) Dispatch(e);
 }
 
-Selectable* SelectableAt(Vec2 screen) {
-  for (Object* o = HitTest(screen); o; o = o->Parent())
+namespace {
+Selectable* SelectableAbove(Object* hit) {
+  for (Object* o = hit; o; o = o->Parent())
     for (Selectable* s : o->GetComponents<Selectable>())
       if (s->IsActiveAndEnabled()) return s;
+  return nullptr;
+}
+}  // namespace
+
+Selectable* SelectableAt(Vec2 screen) { return SelectableAbove(HitTest(screen)); }
+
+ScrollView* ScrollViewAbove(Object* hit) {
+  for (Object* o = hit; o; o = o->Parent())
+    if (auto* v = o->GetComponent<ScrollView>(); v && v->IsActiveAndEnabled()) return v;
   return nullptr;
 }
 
@@ -35,6 +46,7 @@ void EventSystem::Dispatch(const InputEvent& event) {
     case InputEvent::Type::KeyDown:
       if (InputField* f = Focused()) f->OnKey(event.key);
       break;
+    case InputEvent::Type::Wheel: Wheel(event.position, event.wheel); break;
   }
 }
 
@@ -54,7 +66,11 @@ void EventSystem::SetHovered(Selectable* s) {
 }
 
 void EventSystem::PointerDown(Vec2 p) {
-  Selectable* target = SelectableAt(p);
+  Object* hit = HitTest(p);
+  Selectable* target = SelectableAbove(hit);
+  dragView_ = ScrollViewAbove(hit);
+  dragFrom_ = p;
+  dragging_ = false;
   SetHovered(target);
   if (InputField* f = Focused(); f && f != target) SetFocus(nullptr);  // a press elsewhere ends the edit
   if (!target || !target->IsInteractable()) return;
@@ -67,12 +83,32 @@ void EventSystem::PointerUp(Vec2 p) {
   SetHovered(target);
   Selectable* held = pressed_.get();
   pressed_ = nullptr;
+  dragView_ = nullptr;
+  dragging_ = false;
   if (held) held->OnPointerUp(p, held == target);
 }
 
 void EventSystem::PointerMove(Vec2 p) {
   SetHovered(SelectableAt(p));
-  if (Selectable* held = pressed_.get()) held->OnPointerDrag(p);
+  Selectable* held = pressed_.get();
+  if (ScrollView* view = dragView_.get(); view && !(held && held->DragsItself())) {
+    if (!dragging_ && (p - dragFrom_).Length() > kDragThreshold) {
+      dragging_ = true;
+      pressed_ = nullptr;  // the press became a scroll: no click on release
+      if (held) held->OnPointerUp(p, false);
+      held = nullptr;
+    }
+    if (dragging_) {
+      view->OnDrag(p - dragFrom_);
+      dragFrom_ = p;
+      return;
+    }
+  }
+  if (held) held->OnPointerDrag(p);
+}
+
+void EventSystem::Wheel(Vec2 p, float steps) {
+  if (ScrollView* view = ScrollViewAbove(HitTest(p))) view->OnWheel(steps);
 }
 
 }  // namespace eng

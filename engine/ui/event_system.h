@@ -10,6 +10,10 @@
 //   PointerUp    releases the pressed control, telling it whether the
 //                pointer is still over it (a Button clicks only then).
 //   Text, keys   go to the focused input field.
+//   Wheel        scrolls the ScrollView under the pointer.
+// A press over a ScrollView that moves further than kDragThreshold pixels
+// becomes a drag of that view: the pressed button is let go without a
+// click. Controls that drag themselves (a slider) keep the pointer.
 // Every engine runs it in its Input phase from the start.
 #include <vector>
 
@@ -20,6 +24,8 @@
 namespace eng {
 
 class InputField;
+class Object;
+class ScrollView;
 class Selectable;
 
 class EventSystem {
@@ -42,6 +48,10 @@ class EventSystem {
   void SetFocus(InputField* field);
   Selectable* Hovered() const { return hovered_.get(); }
   Selectable* Pressed() const { return pressed_.get(); }
+  // The scroll view being dragged, or null.
+  ScrollView* Dragging() const { return dragging_ ? dragView_.get() : nullptr; }
+
+  static constexpr float kDragThreshold = 10;
 
  private:
   friend class InputField;
@@ -51,15 +61,21 @@ class EventSystem {
   void PointerUp(Vec2 p);
   void PointerMove(Vec2 p);
   void SetHovered(Selectable* s);
+  void Wheel(Vec2 p, float steps);
 
   Engine* engine_ = nullptr;
   Ref<InputField> focused_;
   Ref<Selectable> hovered_;
   Ref<Selectable> pressed_;
+  Ref<ScrollView> dragView_;  // the view under the last press
+  Vec2 dragFrom_;             // where the press was, then the last drag point
+  bool dragging_ = false;
 };
 
 // The Selectable that a press at `screen` reaches (on the hit object or its
 // nearest ancestor), or null.
 Selectable* SelectableAt(Vec2 screen);
+// The nearest enabled ScrollView on `object` or above it, or null.
+ScrollView* ScrollViewAbove(Object* object);
 
 }  // namespace eng

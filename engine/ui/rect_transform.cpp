@@ -23,6 +23,13 @@ UiFrame ParentFrame(const Object& object) {
   return {{0, 0, s.x, s.y}, {1, 1}};
 }
 
+// The object's transform position (x, y) moves its rectangle on top of the
+// anchored position, as an animation or a script may do.
+Vec2 TransformOffset(const Object& object) {
+  const Vec3 p = object.transform.localPosition();
+  return {p.x, p.y};
+}
+
 float AnchorBoxPoint(float origin, float size, float aMin, float aMax, float t) {
   return origin + (aMin + (aMax - aMin) * t) * size;
 }
@@ -36,10 +43,9 @@ static UiFrame Place(const RectTransform& rt, const UiFrame& parent, const Objec
   const float ls_x = std::fabs(ls.x), ls_y = std::fabs(ls.y);
   const float w = (rt.anchorMax.x - rt.anchorMin.x) * p.w + rt.sizeDelta.x * parent.scale.x;
   const float h = (rt.anchorMax.y - rt.anchorMin.y) * p.h + rt.sizeDelta.y * parent.scale.y;
-  const float px = AnchorBoxPoint(p.x, p.w, rt.anchorMin.x, rt.anchorMax.x, rt.pivot.x) +
-                   rt.anchoredPosition.x * parent.scale.x;
-  const float py = AnchorBoxPoint(p.y, p.h, rt.anchorMin.y, rt.anchorMax.y, rt.pivot.y) +
-                   rt.anchoredPosition.y * parent.scale.y;
+  const Vec2 offset = rt.anchoredPosition + TransformOffset(object);
+  const float px = AnchorBoxPoint(p.x, p.w, rt.anchorMin.x, rt.anchorMax.x, rt.pivot.x) + offset.x * parent.scale.x;
+  const float py = AnchorBoxPoint(p.y, p.h, rt.anchorMin.y, rt.anchorMax.y, rt.pivot.y) + offset.y * parent.scale.y;
   UiFrame f;
   f.rect = {px - rt.pivot.x * w * ls_x, py - rt.pivot.y * h * ls_y, w * ls_x, h * ls_y};
   f.scale = {parent.scale.x * ls_x, parent.scale.y * ls_y};
@@ -86,7 +92,7 @@ Vec2 RectTransform::LocalPosition() const {
   const Rect p = ParentLocalRect(*object());
   return Vec2{AnchorBoxPoint(p.x, p.w, anchorMin.x, anchorMax.x, pivot.x),
               AnchorBoxPoint(p.y, p.h, anchorMin.y, anchorMax.y, pivot.y)} +
-         anchoredPosition;
+         anchoredPosition + TransformOffset(*object());
 }
 
 void RectTransform::SetLocalPosition(Vec2 position) {

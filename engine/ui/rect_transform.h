@@ -11,9 +11,12 @@
 //   pivot point  anchor box point at `pivot` + anchoredPosition
 //   rect         placed so that its own `pivot` lies on the pivot point
 //
-// The object's transform.localScale (x, y) scales the rectangle about its
-// pivot and everything inside it. transform.localPosition is not used by
-// the UI: LocalPosition()/SetLocalPosition() work through anchoredPosition.
+// The object's transform scale (x, y) scales the rectangle about its pivot
+// and everything inside it; its transform position (x, y), in canvas units,
+// moves the rectangle on top of the anchored position (an offset that
+// layout groups leave alone). LocalPosition() includes both;
+// SetLocalPosition() works through anchoredPosition. Layout and hit tests
+// honour all of them alike. The UI does not rotate rectangles.
 //
 // An object inside a canvas that carries no RectTransform takes its
 // parent's rectangle. A RectTransform outside any canvas lays out on the

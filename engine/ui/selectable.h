@@ -44,6 +44,9 @@ class Selectable : public Component {
   virtual void OnPointerDrag(Vec2 screen);
   virtual void OnPointerUp(Vec2 screen, bool over);
   void SetHovered(bool hovered) { hovered_ = hovered; }
+  // True for controls that follow a held pointer (a slider's handle): a
+  // scroll view around them does not take their drag.
+  virtual bool DragsItself() const { return false; }
 
  protected:
   ~Selectable() override = 0;  // abstract: scenes place its subclasses

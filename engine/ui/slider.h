@@ -40,6 +40,7 @@ class Slider : public Selectable {
 
   void OnPointerDown(Vec2 screen) override;
   void OnPointerDrag(Vec2 screen) override;
+  bool DragsItself() const override { return true; }
 
   static void Describe(TypeBuilder<Slider>& t);
 

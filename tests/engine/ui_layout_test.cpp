@@ -134,3 +134,25 @@ TEST_F(UiLayout, LocalRectAndLocalPosition) {
   rt->SetLocalPosition({0, 0});
   ExpectRect(rt->WorldRect(), {100, 100, 200, 100}, "moved to the parent's centre");
 }
+
+// The transform's position moves a rectangle on top of its anchors, for
+// layout, local position and presses alike; SetLocalPosition keeps it.
+TEST_F(UiLayout, TransformPositionOffsetsTheRectangle) {
+  Object* frame = Element(canvas, "Frame", {100, 100}, {400, 300});
+  Button* button = MakeButton(frame, "Button", {10, 10}, {50, 20});
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  Object* o = button->object();
+  auto* rt = o->GetComponent<RectTransform>();
+  const Vec2 before = rt->LocalPosition();
+  o->transform.SetLocalPosition({30, -5, 7});
+  ExpectRect(rt->WorldRect(), {140, 105, 50, 20}, "moved by the offset");
+  EXPECT_EQ(rt->LocalPosition(), (before + Vec2{30, -5}));
+  Click(Vec2{145, 110});
+  EXPECT_EQ(clicks, 1) << "pressed where it is drawn";
+  Click(Vec2{112, 122});
+  EXPECT_EQ(clicks, 1) << "not where the anchors alone would put it";
+  rt->SetLocalPosition({0, 0});
+  EXPECT_EQ(rt->LocalPosition(), (Vec2{0, 0}));
+  EXPECT_EQ(o->transform.localPosition(), (Vec3{30, -5, 7})) << "the offset stays; the anchored position moved";
+}

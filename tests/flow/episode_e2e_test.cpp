@@ -96,7 +96,7 @@ void ChooseEpisodeFromTheMenu(Script& script, const std::string& button) {
   const std::string pages = "Canvas/Intro/Card/Inner/Pages/";
   script.At(3.0, {{"click", pages + "Benvenuto/Next"}});
   script.At(3.5, {{"click", pages + "Regole/Next"}});
-  script.At(4.0, {{"click", pages + "Puntate/Buttons/" + button}});
+  script.At(4.0, {{"click", pages + "Puntate/Scroll/Buttons/" + button}});
 }
 
 // The episode scene played from `t0`, the time it was loaded (give or take

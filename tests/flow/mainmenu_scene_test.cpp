@@ -80,7 +80,7 @@ TEST(MainMenuScene, ANewPlayerNamesThemselvesChoosesOptionsAndAnEpisode) {
   m.Step(13);
   m.Click(std::string(RealMenu::kCard) + "/Pages/Regole/Next");
   m.Step(13);
-  const std::string buttons = std::string(RealMenu::kCard) + "/Pages/Puntate/Buttons/";
+  const std::string buttons = std::string(RealMenu::kCard) + "/Pages/Puntate/Scroll/Buttons/";
   EXPECT_EQ(m.Text(buttons + "Button_Puntata1"), "Puntata 1");
   EXPECT_EQ(m.Text(buttons + "Button_Puntata3"), "Puntata 3");
   EXPECT_FALSE(m.Shown(buttons + "Puntata4"));

@@ -91,7 +91,7 @@ TEST(StoredSettings, FlushPoints) {
   m.Step(13);
   m.Click(std::string(RealMenu::kCard) + "/Pages/Regole/Next");
   m.Step(13);
-  m.Click(std::string(RealMenu::kCard) + "/Pages/Puntate/Buttons/Button_Puntata3");
+  m.Click(std::string(RealMenu::kCard) + "/Pages/Puntate/Scroll/Buttons/Button_Puntata3");
   m.Step(26);
   EXPECT_EQ(m.engine.scenes().ActiveSceneName(), "Puntata");
   EXPECT_EQ(eng::Settings::GetInt(keys::kCurrentEpisodio), 3);
