@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "app/fill_geometry.h"
@@ -78,23 +79,28 @@ void UiRenderer::DrawPacket(const eng::FramePacket& packet, double unscaledTime)
   if (!ui) return;
   const eng::StringTable& strings = packet.world->strings();
   const bool caretOn = CaretOn(unscaledTime);
-  for (const eng::UiItem& item : ui->Items()) DrawOne(item, strings.Get(item.name), caretOn);
+  std::optional<eng::Rect> clip;
+  for (const eng::UiItem& item : ui->Items()) DrawOne(item, strings.Get(item.name), caretOn, clip);
+  SetClip(std::nullopt, clip);
 }
 
 void UiRenderer::DrawItems(const std::vector<eng::DrawItem>& items, double unscaledTime) {
   const bool caretOn = CaretOn(unscaledTime);
+  std::optional<eng::Rect> clip;
   for (const eng::DrawItem& item : items) {
     const std::string& name = item.kind == eng::DrawKind::Image      ? item.sprite
                               : item.kind == eng::DrawKind::RawImage ? item.texture
                                                                      : item.text;
-    DrawOne(item, name, caretOn);
+    DrawOne(item, name, caretOn, clip);
   }
+  SetClip(std::nullopt, clip);
 }
 
 // One item of either shape: the packet's (name interned) or a draw list's.
 template <class Item>
-void UiRenderer::DrawOne(const Item& item, const std::string& name, bool caretOn) {
+void UiRenderer::DrawOne(const Item& item, const std::string& name, bool caretOn, std::optional<eng::Rect>& clip) {
   if (item.color.a <= 0) return;
+  SetClip(item.clipped ? std::optional<eng::Rect>(item.clip) : std::nullopt, clip);
   switch (item.kind) {
     case eng::DrawKind::Image:
       DrawImage(item, name.empty() ? nullptr : Sprite(name));
@@ -114,6 +120,20 @@ void UiRenderer::DrawOne(const Item& item, const std::string& name, bool caretOn
       DrawRect(item.rect, item.color);
       break;
   }
+}
+
+void UiRenderer::SetClip(std::optional<eng::Rect> want, std::optional<eng::Rect>& current) {
+  if (want == current) return;
+  current = want;
+  if (!want) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  // Whole pixels that the rectangle covers at least half of, as the fills round.
+  const int l = static_cast<int>(std::lround(want->x)), t = static_cast<int>(std::lround(want->y));
+  const int r = static_cast<int>(std::lround(want->Right())), b = static_cast<int>(std::lround(want->Bottom()));
+  const SDL_Rect rect{l, t, std::max(0, r - l), std::max(0, b - t)};
+  SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 void UiRenderer::DrawRect(const eng::Rect& rect, const eng::Color& color) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,11 @@ class UiRenderer {
   }
 
  private:
+  // `clip` is the clip rectangle set on the renderer, brought to the item's.
   template <class Item>
-  void DrawOne(const Item& item, const std::string& name, bool caretOn);
+  void DrawOne(const Item& item, const std::string& name, bool caretOn, std::optional<eng::Rect>& clip);
+  // Sets the renderer's clip rectangle (none: the whole target) when it differs from `current`.
+  void SetClip(std::optional<eng::Rect> want, std::optional<eng::Rect>& current);
   template <class Item>
   void DrawImage(const Item& item, SDL_Texture* texture);
   template <class Item>

@@ -27,6 +27,8 @@ std::vector<DrawItem> Expand(std::span<const UiItem> items, const StringTable& s
     d.alignment = i.alignment;
     d.bold = i.bold;
     d.wrap = i.wrap;
+    d.clipped = i.clipped;
+    d.clip = i.clip;
     const std::string& name = strings.Get(i.name);
     if (i.kind == DrawKind::Image) d.sprite = name;
     else if (i.kind == DrawKind::RawImage) d.texture = name;

@@ -39,6 +39,9 @@ struct DrawItem {
   TextAlignment alignment = TextAlignment::TopLeft;
   bool bold = false;
   bool wrap = false;
+  // Below a RectMask: drawn only inside `clip`.
+  bool clipped = false;
+  Rect clip;
 };
 
 // Extracts the current engine's UI now and returns its items in drawing

@@ -16,6 +16,7 @@ inline constexpr uint32_t kCanvasGroup = 1u << 6;
 inline constexpr uint32_t kCanvas = 1u << 7;
 inline constexpr uint32_t kRectTransform = 1u << 8;
 inline constexpr uint32_t kInputField = 1u << 9;
+inline constexpr uint32_t kRectMask = 1u << 10;
 
 // What makes an object matter to a UI walk.
 inline constexpr uint32_t kDrawn = kGraphic | kSlider | kCanvasGroup;

@@ -60,14 +60,24 @@ void RootCanvases(Engine& engine, std::vector<Canvas*>& out) {
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 }
 
+// What a RectMask above an object lets through, in screen pixels.
+struct Clip {
+  bool on = false;
+  Rect rect;
+  bool Hides(const Rect& r) const { return on && Rect::Intersect(rect, r).Empty(); }
+  bool Holds(Vec2 p) const { return !on || rect.Contains(p); }
+};
+
 // One depth-first pass over a canvas tree: the frame of each object comes
-// from its parent's (the root canvas covers the screen), alpha and pointer
-// blocking are carried down, children are visited in place.
+// from its parent's (the root canvas covers the screen), alpha, pointer
+// blocking and mask clipping are carried down, children are visited in place.
 template <class Visitor>
-void Walk(Object& o, const UiFrame& frame, float parentAlpha, bool parentBlocks, Visitor& visit) {
+void Walk(Object& o, const UiFrame& frame, float parentAlpha, bool parentBlocks, const Clip& parentClip,
+          Visitor& visit) {
   if (o.IsDestroyed()) return;  // already torn down (destroyed while being created)
   float alpha = parentAlpha;
   bool blocks = parentBlocks;
+  Clip clip = parentClip;
   ForEachOfKind<CanvasGroup>(o, ui_kind::kCanvasGroup, [&](CanvasGroup& g) {
     if (!g.enabled()) return;
     alpha *= Clamp01(g.alpha);
@@ -77,31 +87,39 @@ void Walk(Object& o, const UiFrame& frame, float parentAlpha, bool parentBlocks,
     for (const auto& c : o.Components()) {
       if (!c->enabled() || c->IsDestroyed()) continue;
       const uint32_t bits = c->KindBits();
-      if (bits & ui_kind::kGraphic) visit.Graphic(static_cast<Graphic&>(*c), frame, alpha, blocks);
-      else if (bits & ui_kind::kSlider) visit.Slider(static_cast<Slider&>(*c), frame, alpha, blocks);
+      if (bits & ui_kind::kGraphic) visit.Graphic(static_cast<Graphic&>(*c), frame, alpha, blocks, clip);
+      else if (bits & ui_kind::kSlider) visit.Slider(static_cast<Slider&>(*c), frame, alpha, blocks, clip);
     }
+  // A mask clips what lies below its object, not the object's own graphics.
+  bool masked = false;
+  ForEachOfKind<Component>(o, ui_kind::kRectMask, [&](Component& m) { masked = masked || m.enabled(); });
+  if (masked) {
+    clip.rect = clip.on ? Rect::Intersect(clip.rect, frame.rect) : frame.rect;
+    clip.on = true;
+  }
   for (int i = 0; i < o.ChildCount(); ++i) {
     Object& child = *o.Child(i);
     if (!child.ActiveInHierarchy()) continue;
-    Walk(child, ChildFrame(frame, child), alpha, blocks, visit);
+    Walk(child, ChildFrame(frame, child), alpha, blocks, clip, visit);
   }
 }
 
 template <class Visitor>
 void WalkCanvas(Canvas& canvas, Visitor& visit) {
   Object& root = *canvas.object();
-  Walk(root, FrameOf(root), CanvasGroup::AlphaAt(root.Parent()), CanvasGroup::BlocksRaycastsAt(root.Parent()), visit);
+  Walk(root, FrameOf(root), CanvasGroup::AlphaAt(root.Parent()), CanvasGroup::BlocksRaycastsAt(root.Parent()), Clip{},
+       visit);
 }
 
 // Collects raycast targets; the last one holding the point is on top.
 struct HitWalk {
   Vec2 point;
   Object* hit = nullptr;
-  void Graphic(eng::Graphic& g, const UiFrame& frame, float, bool blocks) {
-    if (g.raycastTarget && blocks && frame.rect.Contains(point)) hit = g.object();
+  void Graphic(eng::Graphic& g, const UiFrame& frame, float, bool blocks, const Clip& clip) {
+    if (g.raycastTarget && blocks && frame.rect.Contains(point) && clip.Holds(point)) hit = g.object();
   }
-  void Slider(eng::Slider& s, const UiFrame& frame, float, bool blocks) {
-    if (blocks && !HasGraphic(s.object()) && frame.rect.Contains(point)) hit = s.object();
+  void Slider(eng::Slider& s, const UiFrame& frame, float, bool blocks, const Clip& clip) {
+    if (blocks && !HasGraphic(s.object()) && frame.rect.Contains(point) && clip.Holds(point)) hit = s.object();
   }
 };
 
@@ -127,7 +145,8 @@ class UiDrawWalk {
     return changed_;
   }
 
-  void Graphic(eng::Graphic& g, const UiFrame& frame, float alpha, bool) {
+  void Graphic(eng::Graphic& g, const UiFrame& frame, float alpha, bool, const Clip& clip) {
+    clip_ = &clip;
     UiItem item;
     item.rect = frame.rect;
     item.color = Shade(g, alpha);
@@ -165,7 +184,8 @@ class UiDrawWalk {
   }
 
   // Default track, fill and handle for the parts without a graphic.
-  void Slider(eng::Slider& s, const UiFrame& frame, float alpha, bool) {
+  void Slider(eng::Slider& s, const UiFrame& frame, float alpha, bool, const Clip& clip) {
+    clip_ = &clip;
     const bool ownGraphic = HasGraphic(s.object());
     const float n = s.NormalizedValue();
     const Color tint = WithAlpha(s.Tint(), alpha);
@@ -202,7 +222,14 @@ class UiDrawWalk {
   }
 
  private:
-  void Put(const UiItem& item) {
+  // Under a mask an item carries the mask's rectangle, and one wholly
+  // outside it is left out.
+  void Put(UiItem item) {
+    if (clip_ && clip_->on) {
+      if (clip_->Hides(item.rect)) return;
+      item.clipped = true;
+      item.clip = clip_->rect;
+    }
     if (count_ < out_.size()) {
       if (!(out_[count_] == item)) {
         out_[count_] = item;
@@ -243,6 +270,7 @@ class UiDrawWalk {
   size_t count_ = 0;
   bool changed_ = false;
   InputField* focused_ = nullptr;
+  const Clip* clip_ = nullptr;  // of the graphic or slider being drawn
 };
 
 UiProducer& UiProducer::Of(Engine& engine) { return *engine.render().Producer<UiProducer>(); }

@@ -24,6 +24,9 @@
 //   SliderHandle  left to the value) and the handle; fillAmount holds the
 //                 slider's normalised value
 //
+// Below a RectMask an item is `clipped` to the mask's rectangle `clip`; one
+// wholly outside it is not listed.
+//
 // Each enabled Graphic keeps a proxy here (its interned name and the text
 // version it was interned at), made in OnEnable and freed in OnDisable, so
 // an unchanged label is never interned or compared by text again.
@@ -57,12 +60,14 @@ struct UiItem {
   bool repeat = false;
   bool bold = false;
   bool wrap = false;
+  bool clipped = false;  // drawn only inside `clip` (a RectMask above it)
   TextId name = 0;  // sprite, texture or text
   Rect rect;
   Color color;
   float fillAmount = 1;
   Rect uvRect{0, 0, 1, 1};
   float fontSize = 0;
+  Rect clip;
   bool operator==(const UiItem&) const = default;
 };
 

@@ -105,10 +105,11 @@ TEST_F(QuizshowOnXvfb, SixEpisodeButtonsInAScrollingList) {
       EXPECT_NE(r.err.find("\"Puntata " + std::to_string(i) + "\""), std::string::npos) << size << r.err;
     // The card (620 tall) is centred; the list's view starts 119 below its
     // top. Rows are 72 tall, 20 apart, 10 from the top: the first button's
-    // face at row 0, the fifth's hidden part at row 4, both near the left end.
-    const int viewTop = (h - 620) / 2 + 119, left = w / 2 - 220;
-    const Uint32 first = PixelAt(shot, left, viewTop + 10 + 36);
-    const Uint32 fifth = PixelAt(shot, left, viewTop + 10 + 4 * 92 + 40);
+    // face at row 0, the fifth's hidden part at row 4, both near the right
+    // end (the back button is at the left, below the list).
+    const int viewTop = (h - 620) / 2 + 119, right = w / 2 + 220;
+    const Uint32 first = PixelAt(shot, right, viewTop + 10 + 36);
+    const Uint32 fifth = PixelAt(shot, right, viewTop + 10 + 4 * 92 + 40);
     EXPECT_NE(first, 0u) << size;
     EXPECT_NE(first, fifth) << size << ": the fifth button shows outside the list's view";
   }

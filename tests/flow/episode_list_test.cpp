@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/ui/draw_list.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
@@ -74,11 +75,13 @@ TEST_P(SixEpisodes, ClonedButtonsFormAListThatScrollsToTheLast) {
     }
     previous = r;
   }
-  // The first four show as before; the last is below the view and masked there.
+  // The first four show as before; the fifth is below the view and masked
+  // there: a press on it reaches the card behind, not the button.
   EXPECT_LE(RectOf(list_ + "Button_Puntata4").Bottom(), view.Bottom());
-  const eng::Rect sixth = RectOf(list_ + "Button_Puntata6");
-  EXPECT_GT(sixth.y, view.Bottom());
-  EXPECT_EQ(eng::HitTest(sixth.Centre()), nullptr);
+  const eng::Rect fifth = RectOf(list_ + "Button_Puntata5");
+  const eng::Vec2 hidden{fifth.Centre().x, view.Bottom() + 20};
+  ASSERT_TRUE(fifth.Contains(hidden));
+  EXPECT_EQ(eng::SelectableAt(hidden), nullptr);
 
   auto* scroll = Get<eng::ScrollView>(view_);
   ASSERT_NE(scroll, nullptr);
