@@ -403,8 +403,10 @@ INSTANTIATE_TEST_SUITE_P(Core, CoreBrokenSceneFile, ::testing::ValuesIn(kBroken)
 class CoreSceneLoading : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id too: test runs of other checkouts share the temporary folder.
     folder_ = std::filesystem::path(::testing::TempDir()) /
-              ("core_scenes_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("core_scenes_" + std::to_string(::getpid()) + "_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(folder_);
     Write("first", R"({"objects": [{"name": "One", "components": [{"type": "TestCoreThing", "count": 1}]}]})");
     Write("second", R"({"objects": [{"name": "Two", "components": [{"type": "TestCoreThing", "count": 2}]}]})");
