@@ -240,4 +240,18 @@ void Codec<std::shared_ptr<const AnimatorController>>::Read(const json& j, LoadC
   }
 }
 
+void Codec<std::shared_ptr<const AnimationClip>>::Read(const json& j, LoadContext& ctx,
+                                                       std::shared_ptr<const AnimationClip>& out) {
+  if (j.is_null()) {
+    out = nullptr;
+    return;
+  }
+  if (!j.is_string()) ctx.Fail("expected an animation clip name, found " + JsonTypeName(j));
+  try {
+    out = LoadAnimationClip(j.get<std::string>());
+  } catch (const AssetError& e) {
+    ctx.Fail(e.what());
+  }
+}
+
 }  // namespace eng

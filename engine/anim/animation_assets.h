@@ -81,6 +81,14 @@ std::shared_ptr<const AnimationClip> LoadAnimationClip(const std::string& name);
 std::shared_ptr<const AnimatorController> LoadAnimatorController(const std::string& name);
 
 template <>
+struct Codec<std::shared_ptr<const AnimationClip>> {
+  static const char* Name() { return "animation clip"; }
+  static void Read(const json& j, LoadContext& ctx, std::shared_ptr<const AnimationClip>& out);
+  static json Write(const std::shared_ptr<const AnimationClip>& c) { return c ? json(c->name) : json(nullptr); }
+  static void Remap(std::shared_ptr<const AnimationClip>&, const RefRemap&) {}
+};
+
+template <>
 struct Codec<std::shared_ptr<const AnimatorController>> {
   static const char* Name() { return "animator controller"; }
   static void Read(const json& j, LoadContext& ctx, std::shared_ptr<const AnimatorController>& out);
