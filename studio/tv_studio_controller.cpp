@@ -71,6 +71,7 @@ void TvStudioController::SetPunteggi(int concorrenteUno, int concorrenteDue) {
 void TvStudioController::Describe(eng::TypeBuilder<TvStudioController>& t) {
   t.RunsInEditor()
       .Field("faretti", &TvStudioController::faretti)
+      .Field("faretti.masterIntensity", &TvStudioController::faretti, &FarettiSettings::masterIntensity)
       .Field("conduttoreAnchor", &TvStudioController::conduttoreAnchor)
       .Field("concorrente1AnchorAnchor", &TvStudioController::concorrente1AnchorAnchor)
       .Field("concorrenteUnoPodioLabel", &TvStudioController::concorrenteUnoPodioLabel)

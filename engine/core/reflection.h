@@ -167,6 +167,28 @@ class TypeBuilder {
     if (!info_.fields.empty()) info_.fields.back().tooltip = text;
     return *this;
   }
+  // A value inside a record field, named "field.member": animation curves
+  // address it by that name (a timeline animating `faretti.masterIntensity`).
+  // Scene files keep storing it inside its record.
+  template <class Rec, class C, class M, class RC>
+  TypeBuilder& Field(const char* name, Rec C::*record, M RC::*member, const char* heading = "") {
+    static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<RC, Rec>);
+    FieldInfo f;
+    f.name = name;
+    f.typeName = Codec<M>::Name();
+    f.heading = heading;
+    f.read = [record, member](Component& c, const json& j, LoadContext& ctx) {
+      Codec<M>::Read(j, ctx, (static_cast<T&>(c).*record).*member);
+    };
+    f.write = [record, member](const Component& c) {
+      return Codec<M>::Write((static_cast<const T&>(c).*record).*member);
+    };
+    f.remap = [record, member](Component& c, const RefRemap& map) {
+      Codec<M>::Remap((static_cast<T&>(c).*record).*member, map);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
   template <class R, class C>
   TypeBuilder& Op(const char* name, R (C::*fn)()) {
     info_.operations.push_back({name, ArgKind::None, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/timeline/timeline_asset.h"
+#include "engine/timeline/timeline_player.h"
 #include "engine/ui/label.h"
 #include "studio/logo_led_controller.h"
 #include "studio/talvorin_monitor_canvas_rig.h"
@@ -140,6 +142,38 @@ TEST(StudioRoot, FindLightsTakesEmissiveRenderersBelowMatchingObjectsInHierarchy
   EXPECT_EQ(f.Count(), 1);
   NotifyEditorReset(*root);
   EXPECT_EQ(f.Count(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StudioRoot, ATimelineAnimatingTheMasterIntensityRelightsEveryLightInThatFrame) {
+  World w;
+  Object* s = w.Make("Studio");
+  auto* root = s->AddComponent<TvStudioController>();
+  Object* ceiling = s->CreateChild("Faro Soffitto");
+  Renderer* a = w.MakeRenderer("A", ceiling, EmissiveMaterial({1, 1, 1, 1}));
+  Renderer* b = w.MakeRenderer("B", ceiling, EmissiveMaterial({0, 2, 0, 1}));
+  auto* player = s->AddComponent<TimelinePlayer>();
+  s->SetActive(true);
+  const json doc = {
+      {"duration", 2},
+      {"tracks",
+       {{{"name", "Luci"},
+         {"kind", "animation"},
+         {"clips",
+          {{{"start", 0},
+            {"end", 2},
+            {"curves",
+             {{{"type", "TvStudioController"}, {"field", "faretti.masterIntensity"}, {"keys", {{0, 1}, {1, 3}}}}}}}}}}}}};
+  player->timeline = TimelineAsset::Parse("luci", doc.dump(), "luci.json", nullptr);
+  player->SetBinding("Luci", s);
+  player->Play();
+  w.Step(32);  // half a second: master 2
+  EXPECT_FLOAT_EQ(root->faretti.masterIntensity, 2);
+  EXPECT_FLOAT_EQ(studio_test::Emission(*a).r, 2);
+  EXPECT_FLOAT_EQ(studio_test::Emission(*b).g, 4);
 }
 
 }  // namespace
