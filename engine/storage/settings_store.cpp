@@ -1,6 +1,7 @@
 #include "engine/storage/settings_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -134,17 +135,23 @@ std::string SyncFolder(const fs::path& folder) {
   return ok ? std::string() : ErrnoText("fsync della cartella", error);
 }
 
+}  // namespace
+
 // Replaces `file` with `text` so that a crash at any point leaves either the old
 // file or the new one. Returns an empty string on success, else what failed.
-std::string WriteAtomically(const fs::path& file, const std::string& text) {
+std::string WriteFileAtomically(const fs::path& file, const std::string& text) {
   std::string name = file.string() + kTemporarySuffix + "XXXXXX";
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return ErrnoText("creazione del file temporaneo", errno);
+  // A replaced file keeps its permissions; a new one gets the temporary's.
+  struct stat existing;
+  const bool keepMode = ::stat(file.c_str(), &existing) == 0;
   auto fail = [&](const std::string& step, int error, bool open) {
     if (open) ::close(fd);
     ::unlink(name.c_str());
     return ErrnoText(step, error);
   };
+  if (keepMode && ::fchmod(fd, existing.st_mode & 07777) != 0) return fail("permessi", errno, true);
   if (!WriteAll(fd, text)) return fail("scrittura", errno, true);
   if (::fsync(fd) != 0) return fail("fsync", errno, true);
   if (::close(fd) != 0) return fail("chiusura", errno, false);
@@ -153,7 +160,6 @@ std::string WriteAtomically(const fs::path& file, const std::string& text) {
   return SyncFolder(folder);
 }
 
-}  // namespace
 
 SettingsStore::SettingsStore() = default;
 
@@ -283,7 +289,7 @@ bool SettingsStore::Flush() {
                  ".");
     return false;
   }
-  const std::string error = WriteAtomically(file_, text);
+  const std::string error = WriteFileAtomically(file_, text);
   if (!error.empty()) {
     Log::Warning("[SettingsStore] Impossibile salvare le impostazioni in " + Quoted(file_) + " (" + error + ").");
     return false;

@@ -23,6 +23,12 @@
 
 namespace eng {
 
+// Replaces `file` with `text` so that a crash at any point leaves either the
+// old file or the new one (temporary file beside it, fsync, rename, fsync of
+// the folder); a replaced file keeps its permissions. Returns an empty string
+// on success, else what failed.
+std::string WriteFileAtomically(const std::filesystem::path& file, const std::string& text);
+
 class SettingsStore {
  public:
   // A larger file is not read: it is kept aside as damaged.

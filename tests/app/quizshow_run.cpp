@@ -55,8 +55,9 @@ void WriteFile(const fs::path& file, const std::string& text) {
 }
 
 namespace {
-RunResult Run(const std::string& prefix, const std::vector<std::string>& args, const TempDir& dir) {
-  std::string cmd = prefix + " " + Quote(QS_QUIZSHOW_BIN);
+RunResult Run(const std::string& prefix, const std::vector<std::string>& args, const TempDir& dir,
+              const char* binary = QS_QUIZSHOW_BIN) {
+  std::string cmd = prefix + " " + Quote(binary);
   for (const std::string& a : args) cmd += " " + Quote(a);
   const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
   cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
@@ -72,6 +73,8 @@ RunResult Run(const std::string& prefix, const std::vector<std::string>& args, c
 RunResult RunQuizshow(const std::vector<std::string>& args, const TempDir& dir) {
   return Run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", args, dir);
 }
+
+RunResult RunTool(const std::vector<std::string>& args, const TempDir& dir) { return Run("", args, dir, QS_TOOL_BIN); }
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 

@@ -35,6 +35,8 @@ void WriteFile(const std::filesystem::path& file, const std::string& text);
 // Runs quizshow with `args`, SDL held to its dummy video and audio drivers so
 // no display or sound card is touched.
 RunResult RunQuizshow(const std::vector<std::string>& args, const TempDir& dir);
+// Runs quizshow-tool with `args`.
+RunResult RunTool(const std::vector<std::string>& args, const TempDir& dir);
 // The same in a real window on a virtual X display (xvfb-run), sound on the
 // dummy driver.
 bool HaveXvfb();
