@@ -30,9 +30,6 @@ void BM_EpisodeFrame(benchmark::State& state) {
   player->loop = true;  // many more frames than the episode has
   for (auto _ : state) engine.Step(kDt);
   if (!player->IsPlaying()) state.SkipWithError("the episode stopped during the measurement");
-  state.counters["share_of_60fps_frame"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 60.0, benchmark::Counter::kIsRate |
-                                                                             benchmark::Counter::kInvert);
   engine.scenes().UnloadAll();
   eng::Audio::Shutdown();
 }

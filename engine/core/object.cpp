@@ -1,8 +1,9 @@
 #include "engine/core/object.h"
 
+#include <string_view>
+
 #include <algorithm>
 #include <cassert>
-#include <sstream>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -141,10 +142,14 @@ void Object::SetParent(Object* newParent, int index, bool keepWorldPose) {
 }
 
 Object* Object::Find(const std::string& path) const {
+  // Walked in place: components look bones and targets up every frame, and
+  // a stream per call cost more than the walk.
   const Object* current = this;
-  std::stringstream ss(path);
-  std::string part;
-  while (std::getline(ss, part, '/')) {
+  std::string_view rest(path);
+  while (!rest.empty()) {
+    const size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
     if (part.empty()) continue;
     const Object* next = nullptr;
     for (auto& c : current->children_)
