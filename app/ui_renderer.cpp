@@ -63,7 +63,7 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, std::filesystem::path imagesDir)
 
 UiRenderer::~UiRenderer() { eng::SetTextMeasurer({}); }
 
-void UiRenderer::Draw(const eng::Engine& engine) {
+void UiRenderer::Draw(eng::Engine& engine) {
   Clear();
   DrawPacket(engine.render().packet(), engine.time().unscaledTime);
 }

@@ -32,7 +32,7 @@ class UiRenderer {
   UiRenderer& operator=(const UiRenderer&) = delete;
 
   // Clears and draws the current engine's UI.
-  void Draw(const eng::Engine& engine);
+  void Draw(eng::Engine& engine);
   // The two halves of Draw, for front ends that draw beneath the UI.
   void Clear();
   // Draws the packet's UI items onto the current render target.

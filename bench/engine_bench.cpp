@@ -112,7 +112,7 @@ void BM_EngineStep_1000RunningTweens(benchmark::State& state) {
     engine.Step(kDt);
     benchmark::ClobberMemory();
   }
-  if (Tweens::Count() != static_cast<size_t>(kCount)) state.SkipWithError("tweens ended early");
+  if (TweenManager::Of(engine).Count() != static_cast<size_t>(kCount)) state.SkipWithError("tweens ended early");
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_EngineStep_1000RunningTweens);

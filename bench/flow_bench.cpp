@@ -111,7 +111,7 @@ void BM_MainMenuToFirstDrawnFrame(benchmark::State& state) {
     Prepare(engine);
     engine.scenes().LoadSceneNow("MainMenu");
     engine.Step(kDt);
-    std::vector<eng::DrawItem> items = eng::BuildDrawList();
+    std::vector<eng::DrawItem> items = eng::BuildDrawList(engine);
     benchmark::DoNotOptimize(items.data());
     engine.scenes().UnloadAll();
     eng::Audio::Shutdown();

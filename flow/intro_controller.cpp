@@ -92,7 +92,7 @@ void IntroController::BuildPuntateButtons() {
   for (const EpisodioRef& episodio : puntate) {
     if (!episodio) continue;
     // Said when the content loads, not only when the player presses the button.
-    if (!eng::Engine::Get().scenes().HasScene(episodio->puntataSceneName))
+    if (!engine().scenes().HasScene(episodio->puntataSceneName))
       eng::Log::Error("[Intro] La puntata \"" + episodio->assetName + "\" apre la scena \"" +
                       episodio->puntataSceneName + "\", che non esiste.");
     eng::Button* button = ButtonAt(used);

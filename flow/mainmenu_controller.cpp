@@ -42,7 +42,7 @@ void FadeVolume(eng::AudioSource* source, float to, float duration, std::functio
 }  // namespace
 
 void MainmenuController::Awake() {
-  eng::GameTime().timeScale = 1;
+  engine().time().timeScale = 1;
   if (instance_ && instance_ != this) {
     eng::Destroy(object());
     return;
@@ -132,18 +132,18 @@ void MainmenuController::LoadPuntata(std::string scene_name) {
       self->OnLoadFailed(scene_name);
       return;
     }
-    eng::Engine::Get().scenes().LoadScene(scene_name);
+    self->engine().scenes().LoadScene(scene_name);
   });
 }
 
 void MainmenuController::CloseApp() {
-  FadeToBlack([] { eng::Engine::Get().Quit(); });
+  FadeToBlack([e = &engine()] { e->Quit(); });
 }
 
 void MainmenuController::WatchLoad(const std::string& scene_name) {
   StopWatchingLoad();
   loadingScene_ = scene_name;
-  watchedScenes_ = &eng::Engine::Get().scenes();
+  watchedScenes_ = &engine().scenes();
   eng::Ref<MainmenuController> self(this);
   loadWatch_ = watchedScenes_->onLoadFailed.Add([self](std::string name) {
     if (self) self->OnLoadFailed(name);

@@ -89,7 +89,7 @@ EpisodioRef QuizController::Episodio() const {
 }
 
 void QuizController::Awake() {
-  eng::GameTime().timeScale = 1;
+  engine().time().timeScale = 1;
   if (QuizController* first = Instance(); first && first != this) {
     eng::Destroy(object());
     return;
@@ -231,34 +231,34 @@ void QuizController::FadeToBlack(std::function<void()> then) {
 }
 
 void QuizController::RestartGame() {
-  const std::string scene = eng::Engine::Get().scenes().ActiveSceneName();
-  FadeToBlack([scene] { eng::Engine::Get().scenes().LoadScene(scene); });
+  const std::string scene = engine().scenes().ActiveSceneName();
+  FadeToBlack([e = &engine(), scene] { e->scenes().LoadScene(scene); });
 }
 
 void QuizController::ReturnToMainMenu() {
-  FadeToBlack([] { eng::Engine::Get().scenes().LoadScene(kMainMenuScene); });
+  FadeToBlack([e = &engine()] { e->scenes().LoadScene(kMainMenuScene); });
 }
 
 void QuizController::AbandonGame() {
-  eng::GameTime().timeScale = 1;
+  engine().time().timeScale = 1;
   ReturnToMainMenu();
 }
 
 void QuizController::CloseApp() {
-  FadeToBlack([] { eng::Engine::Get().Quit(); });
+  FadeToBlack([e = &engine()] { e->Quit(); });
 }
 
 void QuizController::OpenPauseModal() {
   eng::CanvasGroup* modal = pauseModalPanel.get();
   if (!modal) return;  // no way back from a pause without the modal
-  eng::GameTime().timeScale = 0;
+  engine().time().timeScale = 0;
   modal->alpha = 0;
   modal->object()->SetActive(true);
   eng::FadeAlpha(modal, 1, kPauseFade, Unscaled());
 }
 
 void QuizController::ClosePauseModal() {
-  FadeOutAndHide(pauseModalPanel.get(), kPauseFade, Unscaled(), [] { eng::GameTime().timeScale = 1; });
+  FadeOutAndHide(pauseModalPanel.get(), kPauseFade, Unscaled(), [e = &engine()] { e->time().timeScale = 1; });
 }
 
 }  // namespace flow

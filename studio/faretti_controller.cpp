@@ -53,7 +53,7 @@ TvStudioLight* FarettiController::LightAt(int index) const {
 
 bool FarettiController::CanAnimate() const {
   eng::Component* host = host_.get();
-  return IsPlaying() && host && host->IsActiveAndEnabled();
+  return host && IsPlaying(*host) && host->IsActiveAndEnabled();
 }
 
 // ---- slots -----------------------------------------------------------------
@@ -102,8 +102,12 @@ void FarettiController::SetLightOff(int index) {
   if (TvStudioLight* light = LightAt(index)) light->intensity = 0;
 }
 
-bool FarettiController::IntensitySequenceRunning() const { return RoutineRunning(sequenceEffect_); }
-bool FarettiController::ColorSequenceRunning() const { return RoutineRunning(colorSequenceEffect_); }
+bool FarettiController::IntensitySequenceRunning() const {
+  return host_ && RoutineRunning(*host_, sequenceEffect_);
+}
+bool FarettiController::ColorSequenceRunning() const {
+  return host_ && RoutineRunning(*host_, colorSequenceEffect_);
+}
 
 // ---- instant ---------------------------------------------------------------
 
@@ -198,7 +202,7 @@ Routine FarettiController::FadeRoutine(Ref<TvStudioLight> light, float target, f
     light->intensity = start + (target - start) * std::clamp(t / seconds, 0.0f, 1.0f);
     co_await eng::NextFrame();
     if (!light) co_return;
-    t += ScaledDeltaTime();
+    t += ScaledDeltaTime(*light);
   }
   light->intensity = target;
 }
@@ -210,14 +214,14 @@ Routine FarettiController::ColorRoutine(Ref<TvStudioLight> light, Color target, 
     light->color = Color::Lerp(start, target, std::clamp(t / seconds, 0.0f, 1.0f));
     co_await eng::NextFrame();
     if (!light) co_return;
-    t += ScaledDeltaTime();
+    t += ScaledDeltaTime(*light);
   }
   light->color = target;
 }
 
 Routine FarettiController::FlickerRoutine(Ref<TvStudioLight> light, float seconds) {
-  const double end = ScaledClock() + seconds;
-  while (ScaledClock() < end) {
+  const double end = ScaledClock(*light) + seconds;
+  while (ScaledClock(*light) < end) {
     if (RandomValue() < 0.5f) light->intensity = 0;
     else light->intensity = animationIntensity * RandomRange(0.3f, 1.0f);
     co_await eng::Seconds(RandomRange(0.03f, 0.12f));

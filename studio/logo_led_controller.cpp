@@ -36,8 +36,8 @@ LogoLedLetter* LogoLedController::LetterAt(int index) const {
   return letters[static_cast<size_t>(index)].get();
 }
 
-bool LogoLedController::SignEffectRunning() const { return RoutineRunning(fx_->sign); }
-bool LogoLedController::ExclamationRunning() const { return RoutineRunning(fx_->exclamation); }
+bool LogoLedController::SignEffectRunning() const { return RoutineRunning(*this, fx_->sign); }
+bool LogoLedController::ExclamationRunning() const { return RoutineRunning(*this, fx_->exclamation); }
 
 void LogoLedController::ApplyAll() {
   for (auto& l : letters)
@@ -47,7 +47,7 @@ void LogoLedController::ApplyAll() {
 // ---- slots -----------------------------------------------------------------
 
 void LogoLedController::StartLetterEffect(int index, Routine routine) {
-  if (!IsPlaying()) return;
+  if (!IsPlaying(*this)) return;
   StopLetterEffect(index);
   fx_->letters[index] = StartRoutine(std::move(routine));
 }
@@ -128,14 +128,14 @@ Routine LogoLedController::FadeRoutine(Ref<LogoLedLetter> letter, float target, 
     letter->intensity = start + std::clamp(t / seconds, 0.0f, 1.0f) * (target - start);
     co_await eng::NextFrame();
     if (!letter) co_return;
-    t += ScaledDeltaTime();
+    t += ScaledDeltaTime(*this);
   }
   letter->intensity = target;
 }
 
 Routine LogoLedController::FlickerRoutine(Ref<LogoLedLetter> letter, float seconds) {
-  const double end = ScaledClock() + seconds;
-  while (ScaledClock() < end) {
+  const double end = ScaledClock(*this) + seconds;
+  while (ScaledClock(*this) < end) {
     if (RandomValue() < 0.5f) letter->intensity = 0;
     else letter->intensity = animationIntensity * RandomRange(0.3f, 1.0f);
     co_await eng::Seconds(RandomRange(0.03f, 0.12f));

@@ -13,11 +13,11 @@ using eng::Ref;
 using eng::Routine;
 
 void LogoLedController::StartSign(Routine routine) {
-  if (!IsPlaying()) return;
+  if (!IsPlaying(*this)) return;
   StopEffects();
   fx_->sign = StartRoutine(std::move(routine));
   // A run that ended within its first step (no letters) leaves no handle.
-  if (!RoutineRunning(fx_->sign)) fx_->sign.Reset();
+  if (!RoutineRunning(*this, fx_->sign)) fx_->sign.Reset();
 }
 
 void LogoLedController::PlayOneByOne() { StartSign(OneByOneRoutine(oneByOneStep, oneByOneFlicker, oneByOneLoop)); }
@@ -29,7 +29,7 @@ void LogoLedController::Chase(float delayBetweenLetters, bool flickerEachLetter)
 void LogoLedController::PlayRunningLight() { StartSign(RunningRoutine()); }
 
 void LogoLedController::PlayExclamationBlink() {
-  if (!IsPlaying()) return;
+  if (!IsPlaying(*this)) return;
   StopRoutine(fx_->exclamation);
   std::vector<Ref<LogoLedLetter>> marks;
   for (int i = 0; i < Count(); ++i) {
@@ -39,7 +39,7 @@ void LogoLedController::PlayExclamationBlink() {
     marks.emplace_back(letter);
   }
   fx_->exclamation = StartRoutine(ExclamationRoutine(std::move(marks)));
-  if (!RoutineRunning(fx_->exclamation)) fx_->exclamation.Reset();
+  if (!RoutineRunning(*this, fx_->exclamation)) fx_->exclamation.Reset();
 }
 
 Routine LogoLedController::OneByOneRoutine(float step, bool flicker, RunningLoop loop) {

@@ -13,7 +13,7 @@ void LogoRegiaController::Start() {
 }
 
 void LogoRegiaController::Recupera() {
-  TvStudioController* studio = TvStudioController::Instance();
+  TvStudioController* studio = TvStudioController::Instance(engine());
   logo_ = studio ? studio->Logo() : nullptr;
   if (!logo_)
     eng::Log::Warning("[LogoRegia] Nessun LogoLedController trovato nel TvStudioController: il logo non verrà comandato.",
@@ -21,7 +21,7 @@ void LogoRegiaController::Recupera() {
 }
 
 void LogoRegiaController::RecuperaMonitor() {
-  TvStudioController* studio = TvStudioController::Instance();
+  TvStudioController* studio = TvStudioController::Instance(engine());
   monitor_ = studio ? studio->Monitor() : nullptr;
   if (!monitor_)
     eng::Log::Warning("[LogoRegia] Nessun TalvorinMonitorCanvasRig trovato: i monitor non verranno comandati.", object());

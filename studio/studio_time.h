@@ -1,18 +1,21 @@
 #pragma once
 // The few engine readings the studio's timed effects make, in one place:
-// scaled game time, play mode, the engine's unseeded generator.
+// scaled game time, play mode, the engine's unseeded generator, each read
+// from the engine of the component asking.
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/routine/routine.h"
 
 namespace studio {
 
-inline bool IsPlaying() { return eng::Engine::Get().IsPlaying(); }
-inline float ScaledDeltaTime() { return eng::Engine::Get().time().deltaTime; }
-inline float UnscaledDeltaTime() { return eng::Engine::Get().time().unscaledDeltaTime; }
-inline double ScaledClock() { return eng::Engine::Get().time().time; }
-inline double UnscaledClock() { return eng::Engine::Get().time().unscaledTime; }
-inline bool RoutineRunning(eng::RoutineHandle h) { return h && eng::Engine::Get().routines().IsRunning(h); }
+inline bool IsPlaying(const eng::Component& c) { return c.engine().IsPlaying(); }
+inline float ScaledDeltaTime(const eng::Component& c) { return c.engine().time().deltaTime; }
+inline float UnscaledDeltaTime(const eng::Component& c) { return c.engine().time().unscaledDeltaTime; }
+inline double ScaledClock(const eng::Component& c) { return c.engine().time().time; }
+inline double UnscaledClock(const eng::Component& c) { return c.engine().time().unscaledTime; }
+inline bool RoutineRunning(const eng::Component& c, eng::RoutineHandle h) {
+  return h && c.engine().routines().IsRunning(h);
+}
 inline float RandomValue() { return eng::Random::Value(); }
 inline float RandomRange(float min, float max) { return eng::Random::Range(min, max); }
 inline int RandomRange(int min, int max) { return eng::Random::Range(min, max); }

@@ -44,7 +44,7 @@ Rect TalvorinMonitorCanvasRig::LabelRect(const Label& label) {
 
 void TalvorinMonitorCanvasRig::OnEnable() {
   run_->nextRefresh = 0;
-  if (!IsPlaying()) return;
+  if (!IsPlaying(*this)) return;
   if (!run_->testiInspector) SalvaTestiInspector();
   if (!defaultLabelText.empty()) ImpostaTestoLabel(defaultLabelText);
   if (muoviLabelAllAvvio) AvviaMovimentoLabel();
@@ -60,8 +60,8 @@ void TalvorinMonitorCanvasRig::OnDisable() {
 }
 
 void TalvorinMonitorCanvasRig::LateUpdate() {
-  if (IsPlaying()) return;
-  const double now = UnscaledClock();
+  if (IsPlaying(*this)) return;
+  const double now = UnscaledClock(*this);
   if (now < run_->nextRefresh) return;
   run_->nextRefresh = now + 0.2;
   RefreshMonitors();
@@ -111,7 +111,7 @@ void TalvorinMonitorCanvasRig::SetCategoriaDomanda(std::string categoria) {
   if (!HasList()) return;
   StopRoutine(run_->fade);
   FermaMovimentoLabel();
-  if (!IsPlaying()) {
+  if (!IsPlaying(*this)) {
     MostraCategoriaAlCentro(categoria, 1);
     return;
   }
@@ -126,7 +126,7 @@ Routine TalvorinMonitorCanvasRig::CategoriaDomanda(std::string categoria) {
   while (t < durataFadeCategoria) {
     ImpostaAlphaLabel(Smoothstep(t / durataFadeCategoria));
     co_await eng::NextFrame();
-    t += ScaledDeltaTime();
+    t += ScaledDeltaTime(*this);
   }
   ImpostaAlphaLabel(1);
   run_->fadeCategoriaInCorso = false;
@@ -155,7 +155,7 @@ void TalvorinMonitorCanvasRig::ResetCategoriaDomanda() {
 
 void TalvorinMonitorCanvasRig::AvviaMovimentoLabel() {
   FermaMovimentoLabel();
-  if (!IsPlaying() || !HasList() || run_->fadeCategoriaInCorso) return;
+  if (!IsPlaying(*this) || !HasList() || run_->fadeCategoriaInCorso) return;
   run_->drift.emplace(labesCategoriaDomanda.size());
   for (size_t i = 0; i < labesCategoriaDomanda.size(); ++i)
     if (Label* label = labesCategoriaDomanda[i].get()) {
@@ -185,7 +185,7 @@ Routine TalvorinMonitorCanvasRig::MuoviLabel(Ref<Label> label) {
     const Rect c = container->LocalRect();
     const Rect b = LabelRect(*label);
     const Vec2 p = own->LocalPosition();
-    const float step = velocitaLabel * ScaledDeltaTime();
+    const float step = velocitaLabel * ScaledDeltaTime(*this);
     float x = p.x + dir.x * step, y = p.y + dir.y * step;
     if (b.x + x <= c.x) {
       x += c.x - (b.x + x);
@@ -209,7 +209,7 @@ Routine TalvorinMonitorCanvasRig::MuoviLabel(Ref<Label> label) {
 // ---- monitors --------------------------------------------------------------
 
 void TalvorinMonitorCanvasRig::RefreshMonitors() {
-  eng::Canvas::ForceUpdateCanvases();
+  eng::Canvas::ForceUpdateCanvases(engine());
   for (auto& c : monitorCameras) {
     eng::Camera* camera = c.get();
     if (!camera || !camera->targetTexture || !camera->object()->ActiveInHierarchy()) continue;

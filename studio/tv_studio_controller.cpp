@@ -14,19 +14,19 @@ namespace {
 struct StudioRootSlot {
   eng::Ref<TvStudioController> instance;
 };
-eng::Ref<TvStudioController>& Registered() { return eng::Engine::Get().Service<StudioRootSlot>().instance; }
+eng::Ref<TvStudioController>& Registered(eng::Engine& engine) { return engine.Service<StudioRootSlot>().instance; }
 }  // namespace
 
-TvStudioController* TvStudioController::Instance() {
-  auto& slot = Registered();
-  if (!slot) slot = eng::FindObjectOfType<TvStudioController>(true);
+TvStudioController* TvStudioController::Instance(eng::Engine& engine) {
+  auto& slot = Registered(engine);
+  if (!slot) slot = eng::FindObjectOfType<TvStudioController>(engine, true);
   return slot.get();
 }
 
 void TvStudioController::OnEnable() {
-  auto& slot = Registered();
+  auto& slot = Registered(engine());
   TvStudioController* current = slot.get();
-  if (current && current != this && IsPlaying()) {
+  if (current && current != this && IsPlaying(*this)) {
     eng::Log::Warning("[TvStudioController] Esiste già un TvStudioController: rimuovo questo duplicato.", object());
     eng::Destroy(this);
     return;
@@ -36,7 +36,7 @@ void TvStudioController::OnEnable() {
 }
 
 void TvStudioController::OnDestroy() {
-  auto& slot = Registered();
+  auto& slot = Registered(engine());
   if (slot.get() == this) slot = nullptr;
 }
 
@@ -53,7 +53,7 @@ LogoLedController* TvStudioController::Logo() {
 TalvorinMonitorCanvasRig* TvStudioController::Monitor() {
   if (!monitor_) {
     monitor_ = object()->GetComponentInChildren<TalvorinMonitorCanvasRig>(true);
-    if (!monitor_) monitor_ = eng::FindObjectOfType<TalvorinMonitorCanvasRig>(true);
+    if (!monitor_) monitor_ = eng::FindObjectOfType<TalvorinMonitorCanvasRig>(engine(), true);
   }
   return monitor_.get();
 }

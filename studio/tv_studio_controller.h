@@ -35,7 +35,7 @@ class TvStudioController : public eng::Component {
   eng::Ref<eng::Object> concorrente2AnchorAnchor;
   std::vector<eng::Ref<eng::Object>> balleriniAnchorAnchor;
 
-  static TvStudioController* Instance();
+  static TvStudioController* Instance(eng::Engine& engine);
 
   LogoLedController* Logo();
   TalvorinMonitorCanvasRig* Monitor();

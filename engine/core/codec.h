@@ -23,6 +23,7 @@ namespace eng {
 using json = nlohmann::json;
 class Object;
 class Component;
+class Engine;
 class Scene;
 
 // Where a scene file is being read: errors name the file and the place.
@@ -35,6 +36,9 @@ class LoadContext {
   void Push(std::string step) { place_.push_back(std::move(step)); }
   void Pop() { place_.pop_back(); }
   const std::string& File() const { return file_; }
+  // The world the scene is being built for (clips, materials and other
+  // services a field names come from it).
+  Engine& engine() const;
 
   // A path names an object from the scene's roots: "Root/Child". Null stays null.
   Object* ResolveObject(const json& value);

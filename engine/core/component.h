@@ -63,6 +63,7 @@ class Component : public Entity {
   Object* object() const { return object_; }
   // The world of the component's scene: time, scenes, services.
   Engine& engine() const;
+  Engine* EngineIfAny() const override;
   const std::string& name() const;
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -125,7 +126,6 @@ class Component : public Entity {
   void RunLateUpdate() { LateUpdate(); }
   void Teardown();    // end-of-frame destruction
   bool RunsNow() const;  // false in edit mode unless the type runs in the editor
-  Engine* EngineIfAny() const;
 
   Object* object_ = nullptr;
   const TypeInfo* type_ = nullptr;

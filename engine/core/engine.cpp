@@ -9,12 +9,7 @@
 #include "engine/core/reflection.h"
 
 namespace eng {
-namespace {
-Engine* g_current = nullptr;
-}
-
-Engine::Engine(Mode mode) : scenes_(*this), mode_(mode), previous_(g_current) {
-  g_current = this;
+Engine::Engine(Mode mode) : scenes_(*this), routines_(time_), mode_(mode) {
   InstallCoreSystems();
   InstallModuleSystems(*this);
 }
@@ -26,15 +21,7 @@ Engine::~Engine() {
   // Services go in reverse order of creation: later ones may use earlier ones.
   services_.clear();
   while (!serviceOrder_.empty()) serviceOrder_.pop_back();
-  g_current = previous_;
 }
-
-Engine& Engine::Get() {
-  assert(g_current && "no engine");
-  return *g_current;
-}
-
-Engine* Engine::Current() { return g_current; }
 
 std::vector<InputEvent> Engine::TakeInput() {
   std::vector<InputEvent> out;

@@ -86,10 +86,6 @@ class Engine {
   // Applies to what is loaded and started afterwards.
   void SetMode(Mode mode) { mode_ = mode; }
 
-  // The engine of this process; tests create one per test.
-  static Engine& Get();
-  static Engine* Current();
-
   void Step(float dt);
 
   Time& time() { return time_; }
@@ -193,14 +189,10 @@ class Engine {
   std::vector<Object*> creating_;
   bool quitRequested_ = false;
   Mode mode_ = Mode::Play;
-  Engine* previous_ = nullptr;
 };
 
 // Adds the engine modules' systems to a new engine (engine/engine_systems.cpp).
 void InstallModuleSystems(Engine& engine);
-
-// Shorthands for the current engine's state.
-inline Time& GameTime() { return Engine::Get().time(); }
 
 template <class T>
 std::vector<T*> FindObjectsOfType(Engine& engine, bool includeInactive = false) {
@@ -217,14 +209,5 @@ T* FindObjectOfType(Engine& engine, bool includeInactive = false) {
   return all.empty() ? nullptr : all.front();
 }
 
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-  return FindObjectsOfType<T>(Engine::Get(), includeInactive);
-}
-
-template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
-  return FindObjectOfType<T>(Engine::Get(), includeInactive);
-}
 
 }  // namespace eng

@@ -9,6 +9,8 @@
 
 namespace eng {
 
+class Engine;
+
 struct LifeToken {
   bool alive = true;
 };
@@ -18,6 +20,9 @@ class Entity {
   uint64_t Id() const { return id_; }
   bool Alive() const { return token_->alive; }
   const std::shared_ptr<LifeToken>& Token() const { return token_; }
+  // The world the entity lives in; null for one that is in no scene (a
+  // free-standing object, a clone not yet placed).
+  virtual Engine* EngineIfAny() const { return nullptr; }
 
  protected:
   Entity();

@@ -46,6 +46,7 @@ class Object : public Entity {
   // The world of the object's scene. Every object made through a scene, a
   // parent or Instantiate has one; a free-standing Object has none.
   Engine& engine() const;
+  Engine* EngineIfAny() const override;
   int ChildCount() const { return static_cast<int>(children_.size()); }
   // Null when `index` is out of range.
   Object* Child(int index) const {
@@ -134,7 +135,6 @@ class Object : public Entity {
   void Adopt(std::unique_ptr<Object> child, int index);
   void DestroyTree();  // end-of-frame teardown: disable, destroy callbacks
   void RefreshKinds();
-  Engine* EngineIfAny() const;
   static std::unique_ptr<Object> CloneTree(const Object& src, RefRemap& remap, std::vector<Component*>& made,
                                            Engine* engine);
 

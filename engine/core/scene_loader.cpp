@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/core/codec.h"
+#include "engine/core/engine.h"
 #include "engine/core/json_parse.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
@@ -25,6 +26,8 @@ std::string JsonTypeName(const json& j) {
   if (j.is_array()) return "an array";
   return "an object";
 }
+
+Engine& LoadContext::engine() const { return scene_->engine(); }
 
 void LoadContext::Fail(const std::string& what) const {
   throw SceneError(file_ + ": " + Place() + ": " + what);

@@ -10,7 +10,7 @@ bool Camera::RenderOnce() {
   RenderTexture* texture = targetTexture.get();
   if (!texture) return false;
   if (!texture->IsCreated()) texture->Create();
-  texture->MarkRendered(Engine::Get().time().frameCount);
+  texture->MarkRendered(engine().time().frameCount);
   return true;
 }
 

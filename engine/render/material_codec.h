@@ -21,7 +21,7 @@ struct Codec<std::shared_ptr<const Material>> {
     }
     if (!j.is_string()) ctx.Fail("expected a material name, found " + JsonTypeName(j));
     try {
-      out = Engine::Get().Service<MaterialLibrary>().Load(j.get<std::string>());
+      out = ctx.engine().Service<MaterialLibrary>().Load(j.get<std::string>());
     } catch (const MaterialError& e) {
       ctx.Fail(e.what());
     }

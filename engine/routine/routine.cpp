@@ -60,7 +60,10 @@ void Routine::promise_type::unhandled_exception() {
 
 namespace detail {
 void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
-  if (RoutineState* s = h.promise().state) s->wait = std::move(wait);
+  if (RoutineState* s = h.promise().state) {
+    s->wait = std::move(wait);
+    s->scheduler->Begin(s->wait);
+  }
 }
 }  // namespace detail
 
@@ -68,12 +71,7 @@ namespace {
 RoutineWait MakeWait(RoutineWait::Kind kind, double seconds) {
   RoutineWait w;
   w.kind = kind;
-  if (Engine* e = Engine::Current()) {
-    const Time& t = e->time();
-    w.sinceFrame = t.frameCount;
-    if (kind == RoutineWait::Kind::Seconds) w.until = t.time + seconds;
-    if (kind == RoutineWait::Kind::RealSeconds) w.until = t.unscaledTime + seconds;
-  }
+  w.seconds = seconds;
   return w;
 }
 }  // namespace
@@ -99,6 +97,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   if (!routine.Valid()) return {};
   auto state = std::make_unique<RoutineState>();
   state->id = nextId_++;
+  state->scheduler = this;
   state->owner = owner;
   if (owner) state->ownerToken = owner->Token();
   state->root = routine.Release();
@@ -149,6 +148,12 @@ void RoutineScheduler::StopAll(const Component* owner) {
     if (s.owner == owner && !s.done) Finish(s);
   }
   if (!ticking_) Compact();
+}
+
+void RoutineScheduler::Begin(RoutineWait& w) const {
+  w.sinceFrame = clock_.frameCount;
+  if (w.kind == RoutineWait::Kind::Seconds) w.until = clock_.time + w.seconds;
+  if (w.kind == RoutineWait::Kind::RealSeconds) w.until = clock_.unscaledTime + w.seconds;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return FindLive(handle.id) != nullptr; }

@@ -21,8 +21,10 @@
 namespace eng {
 
 class Component;
+class RoutineScheduler;
 struct LifeToken;
 struct RoutineState;
+struct Time;
 
 class Routine {
  public:
@@ -72,6 +74,7 @@ class Routine {
 struct RoutineWait {
   enum class Kind { Frame, Seconds, RealSeconds, While } kind = Kind::Frame;
   int64_t sinceFrame = 0;
+  double seconds = 0;  // as asked; `until` is set on the scheduler's clock when the wait begins
   double until = 0;
   std::function<bool()> condition;  // Kind::While: wait while true
 };
@@ -104,6 +107,7 @@ struct RoutineHandle {
 
 struct RoutineState {
   uint64_t id = 0;
+  RoutineScheduler* scheduler = nullptr;
   Component* owner = nullptr;
   std::shared_ptr<LifeToken> ownerToken;
   Routine::Handle root;
@@ -117,7 +121,8 @@ struct RoutineState {
 // Runs every routine of an engine. Main thread only.
 class RoutineScheduler {
  public:
-  RoutineScheduler() = default;
+  // `clock` is the engine's time, read when a wait begins.
+  explicit RoutineScheduler(const Time& clock) : clock_(clock) {}
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
 
@@ -128,6 +133,8 @@ class RoutineScheduler {
   // Resumes the routines whose wait is over. Called once per frame.
   void Tick(int64_t frame, double scaledTime, double unscaledTime);
   size_t Count() const { return routines_.size(); }
+  // Pins a wait that begins now to the clock (frame, and the end of a timed wait).
+  void Begin(RoutineWait& wait) const;
 
  private:
   void Resume(RoutineState& state);
@@ -135,6 +142,7 @@ class RoutineScheduler {
   RoutineState* FindLive(uint64_t id) const;
   void Compact();
 
+  const Time& clock_;
   std::vector<std::unique_ptr<RoutineState>> routines_;
   uint64_t nextId_ = 1;
   bool ticking_ = false;

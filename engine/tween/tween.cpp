@@ -75,7 +75,7 @@ TweenHandle TweenManager::Start(Tween t, const Entity* target, float duration, T
   t.onComplete = std::move(options.onComplete);
   t.startFrame = time.frameCount;
   t.startClock = t.unscaled ? time.unscaledTime : time.time;
-  const TweenHandle handle{t.id};
+  const TweenHandle handle{t.id, this};
   // During a pass the running list must not move under the tween being advanced.
   (ticking_ ? started_ : tweens_).push_back(std::move(t));
   return handle;
@@ -92,6 +92,7 @@ const TweenManager::Tween* TweenManager::Find(uint64_t id) const {
 }
 
 bool TweenManager::IsActive(TweenHandle handle) const {
+  if (handle.owner != this) return false;
   const Tween* t = Find(handle.id);
   return t && !(t->token && !t->token->alive);
 }
@@ -111,6 +112,7 @@ void TweenManager::KillWhere(Match match) {
 }
 
 void TweenManager::Kill(TweenHandle handle) {
+  if (handle.owner != this) return;
   if (Tween* t = const_cast<Tween*>(Find(handle.id))) {
     End(*t);
     if (!ticking_) Compact();

@@ -83,11 +83,15 @@ inline constexpr Ease kDefaultEase = Ease::OutQuad;
 // as Linear.
 float Evaluate(Ease ease, float t);
 
-// Identifies a started tween. Empty (id 0) for none.
+class TweenManager;
+
+// Identifies a started tween and the manager running it, so that killing or
+// asking about it needs no engine at hand. Empty (id 0) for none.
 struct TweenHandle {
   uint64_t id = 0;
+  TweenManager* owner = nullptr;
   explicit operator bool() const { return id != 0; }
-  void Reset() { id = 0; }
+  void Reset() { *this = {}; }
   friend bool operator==(TweenHandle, TweenHandle) = default;
 };
 
@@ -99,7 +103,7 @@ struct TweenOptions {
 };
 
 // The per-engine runner of tweens (an Engine service). Most code uses the
-// Tweens:: shorthands below, which act on the current engine.
+// Tweens:: shorthands below, which act on the target's engine.
 class TweenManager {
  public:
   TweenManager();
@@ -120,6 +124,7 @@ class TweenManager {
   TweenHandle Colour(const Entity* target, Color from, Color to, float duration, std::function<void(Color)> set,
                      TweenOptions options = {});
 
+  // Does nothing for a handle of another manager.
   void Kill(TweenHandle handle);
   // Every tween of `target`, whatever its channel. A null target kills nothing.
   void KillTarget(const Entity* target);
@@ -151,33 +156,30 @@ class TweenManager {
   bool anyEnded_ = false;       // some tween awaits removal
 };
 
-// Shorthands on the current engine's TweenManager.
+// Shorthands on the TweenManager of the target's engine. A target in no
+// scene (or none) has no engine: it starts and kills nothing.
 namespace Tweens {
 inline TweenHandle Float(const Entity* target, float from, float to, float duration, std::function<void(float)> set,
                          TweenOptions options = {}) {
-  return TweenManager::Of(Engine::Get()).Float(target, from, to, duration, std::move(set), std::move(options));
+  Engine* e = target ? target->EngineIfAny() : nullptr;
+  return e ? TweenManager::Of(*e).Float(target, from, to, duration, std::move(set), std::move(options)) : TweenHandle{};
 }
 inline TweenHandle Colour(const Entity* target, Color from, Color to, float duration, std::function<void(Color)> set,
                           TweenOptions options = {}) {
-  return TweenManager::Of(Engine::Get()).Colour(target, from, to, duration, std::move(set), std::move(options));
+  Engine* e = target ? target->EngineIfAny() : nullptr;
+  return e ? TweenManager::Of(*e).Colour(target, from, to, duration, std::move(set), std::move(options))
+           : TweenHandle{};
 }
 inline void Kill(TweenHandle handle) {
-  if (Engine* e = Engine::Current()) TweenManager::Of(*e).Kill(handle);
+  if (handle.owner) handle.owner->Kill(handle);
 }
 inline void KillTarget(const Entity* target) {
-  if (Engine* e = Engine::Current()) TweenManager::Of(*e).KillTarget(target);
+  if (Engine* e = target ? target->EngineIfAny() : nullptr) TweenManager::Of(*e).KillTarget(target);
 }
 inline void KillTarget(const Entity* target, const void* channel) {
-  if (Engine* e = Engine::Current()) TweenManager::Of(*e).KillTarget(target, channel);
+  if (Engine* e = target ? target->EngineIfAny() : nullptr) TweenManager::Of(*e).KillTarget(target, channel);
 }
-inline bool IsActive(TweenHandle handle) {
-  Engine* e = Engine::Current();
-  return e && TweenManager::Of(*e).IsActive(handle);
-}
-inline size_t Count() {
-  Engine* e = Engine::Current();
-  return e ? TweenManager::Of(*e).Count() : 0;
-}
+inline bool IsActive(TweenHandle handle) { return handle.owner && handle.owner->IsActive(handle); }
 }  // namespace Tweens
 
 // In a routine, `co_await tween;` waits until the tween completes, is killed

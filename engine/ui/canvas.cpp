@@ -31,7 +31,7 @@ Vec2 Canvas::Surface() const {
   if (const Camera* cam = worldCamera.get())
     if (const RenderTexture* tex = cam->targetTexture.get())
       return {static_cast<float>(tex->width), static_cast<float>(tex->height)};
-  Engine* e = Engine::Current();
+  Engine* e = EngineIfAny();
   return e ? e->screenSize : Vec2{1280, 720};
 }
 
@@ -44,16 +44,16 @@ Canvas* Canvas::RootOf(const Object& object) {
   return found;
 }
 
-void Canvas::ForceUpdateCanvases() {
+void Canvas::ForceUpdateCanvases(Engine& engine) {
   // Deepest groups first: a list that fits its children's height is sized
   // before the group it sits in places it.
-  std::vector<VerticalLayoutGroup*> groups = FindObjectsOfType<VerticalLayoutGroup>(true);
+  std::vector<VerticalLayoutGroup*> groups = FindObjectsOfType<VerticalLayoutGroup>(engine, true);
   std::stable_sort(groups.begin(), groups.end(), [](const VerticalLayoutGroup* a, const VerticalLayoutGroup* b) {
     return Depth(*a->object()) > Depth(*b->object());
   });
   for (VerticalLayoutGroup* g : groups) g->Layout();
-  for (ScrollView* v : FindObjectsOfType<ScrollView>(true)) v->SetOffset(v->Offset());
-  for (Label* l : FindObjectsOfType<Label>(true)) l->ForceMeshUpdate();
+  for (ScrollView* v : FindObjectsOfType<ScrollView>(engine, true)) v->SetOffset(v->Offset());
+  for (Label* l : FindObjectsOfType<Label>(engine, true)) l->ForceMeshUpdate();
 }
 
 QS_COMPONENT(Canvas, "Canvas") {

@@ -51,7 +51,7 @@ class Canvas : public Component {
   // Brings the layout of every canvas up to date at once: layout groups
   // place their children, scroll views clamp, labels measure their text.
   // Rectangles themselves are always computed on demand.
-  static void ForceUpdateCanvases();
+  static void ForceUpdateCanvases(Engine& engine);
 };
 
 }  // namespace eng

@@ -40,8 +40,7 @@ std::vector<DrawItem> Expand(std::span<const UiItem> items, const StringTable& s
 
 }  // namespace
 
-std::vector<DrawItem> BuildDrawList() {
-  Engine& engine = Engine::Get();
+std::vector<DrawItem> BuildDrawList(Engine& engine) {
   engine.render().Extract(engine.time().frameCount, engine.screenSize);
   return Expand(UiProducer::Of(engine).Items(), engine.render().strings());
 }

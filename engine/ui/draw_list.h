@@ -44,9 +44,9 @@ struct DrawItem {
   Rect clip;
 };
 
-// Extracts the current engine's UI now and returns its items in drawing
-// order (screen canvases only).
-std::vector<DrawItem> BuildDrawList();
+// Extracts `engine`'s UI now and returns its items in drawing order (screen
+// canvases only).
+std::vector<DrawItem> BuildDrawList(Engine& engine);
 
 // The items of one canvas (a world-space one, for the view that shows its
 // camera's texture); empty when the canvas does not draw.

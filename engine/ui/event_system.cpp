@@ -27,7 +27,7 @@ Selectable* SelectableAbove(Object* hit) {
 }
 }  // namespace
 
-Selectable* SelectableAt(Vec2 screen) { return SelectableAbove(HitTest(screen)); }
+Selectable* SelectableAt(Engine& engine, Vec2 screen) { return SelectableAbove(HitTest(engine, screen)); }
 
 ScrollView* ScrollViewAbove(Object* hit) {
   for (Object* o = hit; o; o = o->Parent())
@@ -66,7 +66,7 @@ void EventSystem::SetHovered(Selectable* s) {
 }
 
 void EventSystem::PointerDown(Vec2 p) {
-  Object* hit = HitTest(p);
+  Object* hit = HitTest(*engine_, p);
   Selectable* target = SelectableAbove(hit);
   dragView_ = ScrollViewAbove(hit);
   dragFrom_ = p;
@@ -79,7 +79,7 @@ void EventSystem::PointerDown(Vec2 p) {
 }
 
 void EventSystem::PointerUp(Vec2 p) {
-  Selectable* target = SelectableAt(p);
+  Selectable* target = SelectableAt(*engine_, p);
   SetHovered(target);
   Selectable* held = pressed_.get();
   pressed_ = nullptr;
@@ -89,7 +89,7 @@ void EventSystem::PointerUp(Vec2 p) {
 }
 
 void EventSystem::PointerMove(Vec2 p) {
-  SetHovered(SelectableAt(p));
+  SetHovered(SelectableAt(*engine_, p));
   Selectable* held = pressed_.get();
   if (ScrollView* view = dragView_.get(); view && !(held && held->DragsItself())) {
     if (!dragging_ && (p - dragFrom_).Length() > kDragThreshold) {
@@ -108,7 +108,7 @@ void EventSystem::PointerMove(Vec2 p) {
 }
 
 void EventSystem::Wheel(Vec2 p, float steps) {
-  if (ScrollView* view = ScrollViewAbove(HitTest(p))) view->OnWheel(steps);
+  if (ScrollView* view = ScrollViewAbove(HitTest(*engine_, p))) view->OnWheel(steps);
 }
 
 }  // namespace eng

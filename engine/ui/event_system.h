@@ -36,7 +36,6 @@ class EventSystem {
 
   // The event system of `engine`; it runs in the engine's Input phase.
   static EventSystem& Of(Engine& engine);
-  static EventSystem& Current() { return Of(Engine::Get()); }
 
   // Delivers one event now.
   void Dispatch(const InputEvent& event);
@@ -74,7 +73,7 @@ class EventSystem {
 
 // The Selectable that a press at `screen` reaches (on the hit object or its
 // nearest ancestor), or null.
-Selectable* SelectableAt(Vec2 screen);
+Selectable* SelectableAt(Engine& engine, Vec2 screen);
 // The nearest enabled ScrollView on `object` or above it, or null.
 ScrollView* ScrollViewAbove(Object* object);
 

@@ -9,8 +9,8 @@
 namespace eng {
 
 namespace {
-EventSystem* Events() {
-  Engine* e = Engine::Current();
+EventSystem* Events(const InputField& field) {
+  Engine* e = field.EngineIfAny();
   return e ? &EventSystem::Of(*e) : nullptr;
 }
 
@@ -41,16 +41,16 @@ void InputField::SyncLabels() {
 
 void InputField::ActivateInputField() {
   if (!IsInteractable()) return;
-  if (EventSystem* es = Events()) es->SetFocus(this);
+  if (EventSystem* es = Events(*this)) es->SetFocus(this);
 }
 
 void InputField::DeactivateInputField() {
   if (!IsFocused()) return;
-  if (EventSystem* es = Events()) es->SetFocus(nullptr);
+  if (EventSystem* es = Events(*this)) es->SetFocus(nullptr);
 }
 
 bool InputField::IsFocused() const {
-  EventSystem* es = Events();
+  EventSystem* es = Events(*this);
   return es && es->Focused() == this;
 }
 
@@ -82,7 +82,7 @@ void InputField::OnKey(Key key) {
     case Key::Enter: {
       const std::string text = text_;
       // Focus goes first, quietly, so a listener may take it back.
-      if (EventSystem* es = Events(); es && es->Focused() == this) es->ReleaseFocusQuietly();
+      if (EventSystem* es = Events(*this); es && es->Focused() == this) es->ReleaseFocusQuietly();
       onSubmit.Invoke(text);
       onEndEdit.Invoke(text);
       break;

@@ -11,15 +11,16 @@ namespace eng {
 
 namespace {
 
-Vec2 ScreenSize() {
-  Engine* e = Engine::Current();
+// The screen of the object's engine (the default size for a free object).
+Vec2 ScreenSize(const Object& object) {
+  Engine* e = object.EngineIfAny();
   return e ? e->screenSize : Vec2{1280, 720};
 }
 
 // The frame of the object's parent, or of the bare screen for a root object.
 UiFrame ParentFrame(const Object& object) {
   if (const Object* p = object.Parent()) return FrameOf(*p);
-  Vec2 s = ScreenSize();
+  Vec2 s = ScreenSize(object);
   return {{0, 0, s.x, s.y}, {1, 1}};
 }
 

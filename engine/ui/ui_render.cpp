@@ -343,11 +343,9 @@ TextId UiProducer::NameOf(Graphic& g, RenderWorld& world) {
   return next.name;
 }
 
-Object* HitTest(Vec2 screen) {
-  Engine* engine = Engine::Current();
-  if (!engine) return nullptr;
+Object* HitTest(Engine& engine, Vec2 screen) {
   thread_local std::vector<Canvas*> roots;  // not the extraction's: reused, allocates nothing once warm
-  RootCanvases(*engine, roots);
+  RootCanvases(engine, roots);
   HitWalk walk{screen};
   for (Canvas* c : roots) WalkCanvas(*c, walk);
   return walk.hit;

@@ -478,7 +478,6 @@ TEST(CoreEngine, InnerEngineLeavesTheOuterOnesQueue) {
   Add(o, "a");
   Destroy(o);
   { Engine inner; }
-  EXPECT_EQ(&Engine::Get(), &w.engine);
   EXPECT_EQ(w.scene.Roots().size(), 1u) << "still there until the outer frame ends";
   w.Step();
   EXPECT_TRUE(w.scene.Roots().empty());
@@ -548,8 +547,8 @@ TEST(CoreHierarchy, WalkFindAndComponentsInChildrenIncludeInactive) {
   labels.clear();
   for (Recorder* r : root->GetComponentsInChildren<Recorder>(false)) labels.push_back(r->label);
   EXPECT_EQ(labels, (Lines{"r", "c"}));
-  EXPECT_EQ(FindObjectsOfType<Recorder>(true).size(), 3u);
-  EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 2u);
+  EXPECT_EQ(FindObjectsOfType<Recorder>(w.engine, true).size(), 3u);
+  EXPECT_EQ(FindObjectsOfType<Recorder>(w.engine).size(), 2u);
   EXPECT_EQ(root->Child(5), nullptr);
   EXPECT_EQ(root->Child(-1), nullptr);
 }

@@ -25,7 +25,7 @@ using Lines = std::vector<std::string>;
 
 // "what@frame": when something happened.
 std::string At(const std::string& what) {
-  return what + "@" + std::to_string(Engine::Get().time().frameCount);
+  return what + "@" + std::to_string(core_test::CurrentWorld()->engine.time().frameCount);
 }
 
 class Host : public Component {
@@ -134,7 +134,7 @@ const RoutineCase kRoutineCases[] = {
     {"StartedDuringAFrameWaitsForTheNext",
      [](World& w, Host& h) {
        h.onUpdate = [](Host& self) {
-         if (Engine::Get().time().frameCount == 2) self.StartRoutine(Talk("r"));
+         if (core_test::CurrentWorld()->engine.time().frameCount == 2) self.StartRoutine(Talk("r"));
        };
        w.Step(3);
      },
@@ -174,7 +174,7 @@ const RoutineCase kRoutineCases[] = {
      [](World& w, Host& h) {
        h.held = h.StartRoutine(StopsItself(&h));
        w.Step(3);
-       Note(Engine::Get().routines().Count() == 0 ? "none left" : "some left");
+       Note(core_test::CurrentWorld()->engine.routines().Count() == 0 ? "none left" : "some left");
      },
      {"a@0", "b@1", "frame 1", "frame 2", "frame 3", "none left"}},
 
@@ -358,8 +358,8 @@ const WaitCase kWaits[] = {
     {"NextFrameWhileFrozen", [] { return NextFrame(); }, 0, 0, 1},
     {"WaitWhileAlreadyFalse", [] { return WaitWhile([] { return false; }); }, 1, 0, 1},
     {"WaitWhileUntilFrame7",
-     [] { return WaitWhile([] { return Engine::Get().time().frameCount < 7; }); }, 1, 0, 7},
-    {"WaitUntilFrame5", [] { return WaitUntil([] { return Engine::Get().time().frameCount >= 5; }); }, 0, 0, 5},
+     [] { return WaitWhile([] { return core_test::CurrentWorld()->engine.time().frameCount < 7; }); }, 1, 0, 7},
+    {"WaitUntilFrame5", [] { return WaitUntil([] { return core_test::CurrentWorld()->engine.time().frameCount >= 5; }); }, 0, 0, 5},
 };
 
 class RoutineWaits : public ::testing::TestWithParam<WaitCase> {};
@@ -373,7 +373,7 @@ TEST_P(RoutineWaits, ResumeOnTheExpectedFrame) {
   int resumed = -1;
   h.StartRoutine([](const WaitCase* wc, int* out) -> Routine {
     co_await wc->wait();
-    *out = static_cast<int>(Engine::Get().time().frameCount);
+    *out = static_cast<int>(core_test::CurrentWorld()->engine.time().frameCount);
   }(&c, &resumed));
   EXPECT_EQ(resumed, -1) << "never within the start call";
   for (int i = 0; i < 200 && resumed < 0; ++i) w.engine.Step(kDt);

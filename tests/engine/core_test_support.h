@@ -26,9 +26,22 @@ inline void Note(std::string line) {
   if (Journal* j = CurrentJournal()) j->Add(std::move(line));
 }
 
+struct World;
+// The world of the running test, for callbacks that note the frame.
+inline World*& CurrentWorld() {
+  static World* world = nullptr;
+  return world;
+}
+
 struct World {
-  World() { CurrentJournal() = &journal; }
-  ~World() { CurrentJournal() = nullptr; }
+  World() {
+    CurrentJournal() = &journal;
+    CurrentWorld() = this;
+  }
+  ~World() {
+    CurrentJournal() = nullptr;
+    CurrentWorld() = nullptr;
+  }
   World(const World&) = delete;
 
   // Steps `frames` frames; each ends with a "frame N" line in the journal.

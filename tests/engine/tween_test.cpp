@@ -40,6 +40,12 @@ bool Monotonic(Ease e) {
   }
 }
 
+// The running test's engine time, where completions note their frame.
+const Time*& TestClock() {
+  static const Time* clock = nullptr;
+  return clock;
+}
+
 // What a tween did, frame by frame.
 struct Probe {
   std::vector<float> values;
@@ -59,7 +65,7 @@ struct Probe {
     o.unscaled = unscaled;
     o.onComplete = [this] {
       ++completions;
-      completedFrame = Engine::Get().time().frameCount;
+      completedFrame = TestClock() ? TestClock()->frameCount : -1;
     };
     return o;
   }
@@ -67,6 +73,8 @@ struct Probe {
 
 class Tweening : public ::testing::Test {
  protected:
+  Tweening() { TestClock() = &engine.time(); }
+  ~Tweening() override { TestClock() = nullptr; }
   void StepFrames(int n) {
     for (int i = 0; i < n; ++i) engine.Step(kDt);
   }
@@ -209,7 +217,7 @@ TEST_F(Tweening, ValuesAtDyadicStepsEndExactlyAndCompleteOnce) {
     StepFrames(3);
     EXPECT_EQ(p.values.size(), static_cast<size_t>(c.frames + 1)) << "no setter call after the end";
     EXPECT_EQ(p.completions, 1);
-    EXPECT_EQ(Tweens::Count(), 0u);
+    EXPECT_EQ(TweenManager::Of(engine).Count(), 0u);
   }
 }
 
@@ -291,12 +299,12 @@ TEST_F(Tweening, KillByHandleStopsWhereItIsWithoutCompletion) {
   TweenHandle h = Tweens::Float(target, 0, 1, 0.25f, p.Setter(), p.Options(Ease::Linear));
   TweenHandle h2 = Tweens::Float(target, 0, 1, 0.25f, other.Setter(), other.Options(Ease::Linear));
   EXPECT_NE(h, h2);
-  EXPECT_EQ(Tweens::Count(), 2u);
+  EXPECT_EQ(TweenManager::Of(engine).Count(), 2u);
   StepFrames(4);
   Tweens::Kill(h);
   EXPECT_FALSE(Tweens::IsActive(h));
   EXPECT_TRUE(Tweens::IsActive(h2));
-  EXPECT_EQ(Tweens::Count(), 1u);
+  EXPECT_EQ(TweenManager::Of(engine).Count(), 1u);
   StepFrames(20);
   EXPECT_EQ(p.values.back(), 0.25f) << "left where it was";
   EXPECT_EQ(p.values.size(), 5u);
@@ -343,7 +351,7 @@ TEST_F(Tweening, KillByTargetAndChannel) {
     EXPECT_EQ(colour.completions, c.colourDone);
     EXPECT_EQ(unnamed.completions, c.unnamedDone);
     EXPECT_EQ(other.completions, c.elsewhereDone);
-    EXPECT_EQ(Tweens::Count(), 0u);
+    EXPECT_EQ(TweenManager::Of(engine).Count(), 0u);
   }
 }
 
@@ -484,13 +492,13 @@ TEST_F(Tweening, ADestroyedTargetEndsItsTweensSilently) {
     EXPECT_EQ(p.values.size(), calls) << "no setter call after the target is gone";
     EXPECT_EQ(p.completions, 0);
     EXPECT_FALSE(Tweens::IsActive(h));
-    EXPECT_EQ(Tweens::Count(), 0u);
+    EXPECT_EQ(TweenManager::Of(engine).Count(), 0u);
   }
 }
 
 TEST_F(Tweening, ANullTargetRunsUntilItEnds) {
   Probe p;
-  Tweens::Float(nullptr, 0, 1, 0.25f, p.Setter(), p.Options());
+  TweenManager::Of(engine).Float(nullptr, 0, 1, 0.25f, p.Setter(), p.Options());
   StepFrames(16);
   EXPECT_EQ(p.completions, 1);
 }
@@ -514,13 +522,18 @@ TEST_F(Tweening, ASetterThatThrowsEndsOnlyItsTween) {
 
 TEST(TweenEngines, EachEngineHasItsOwnTweens) {
   Engine outer;
+  Object* target = outer.scenes().CreateScene("Outer").CreateRoot("T");
   Probe p;
-  Tweens::Float(nullptr, 0, 1, 0.25f, p.Setter(), p.Options());
+  TweenHandle h = Tweens::Float(target, 0, 1, 0.25f, p.Setter(), p.Options());
   {
     Engine inner;
-    EXPECT_EQ(Tweens::Count(), 0u);
+    inner.scenes().CreateScene("Inner");
+    EXPECT_EQ(TweenManager::Of(inner).Count(), 0u);
+    EXPECT_FALSE(TweenManager::Of(inner).IsActive(h)) << "a handle belongs to the manager that made it";
+    TweenManager::Of(inner).Kill(h);
     inner.Step(kDt);
   }
-  EXPECT_EQ(Tweens::Count(), 1u);
+  EXPECT_EQ(TweenManager::Of(outer).Count(), 1u);
+  EXPECT_TRUE(Tweens::IsActive(h));
   EXPECT_EQ(p.values.size(), 1u) << "stepping another engine does not run it";
 }

@@ -105,15 +105,15 @@ TEST_F(UiClick, HigherSortingOrderCanvasIsOnTop) {
   Click(Vec2{150, 120});
   EXPECT_EQ(topClicks, 1);
   EXPECT_EQ(belowClicks + frontClicks, 0);
-  EXPECT_EQ(HitTest({150, 120}), top->object());
-  EXPECT_EQ(HitTest({1000, 600}), nullptr);
+  EXPECT_EQ(HitTest(engine, {150, 120}), top->object());
+  EXPECT_EQ(HitTest(engine, {1000, 600}), nullptr);
 }
 
 TEST_F(UiClick, StatesTintTheTargetGraphicInTheDrawList) {
   front->targetGraphic->color = {1, 0.5f, 1, 1};
   auto frontColour = [&] {
     Color found{};
-    for (const DrawItem& item : BuildDrawList())
+    for (const DrawItem& item : BuildDrawList(engine))
       if (item.kind == DrawKind::Image && item.rect.x == 100) found = item.color;  // the last, front, wins
     return found;
   };

@@ -21,7 +21,7 @@ class UiDrawList : public uitest::UiTest {
   }
   std::vector<float> Tags() {
     std::vector<float> tags;
-    for (const DrawItem& item : BuildDrawList())
+    for (const DrawItem& item : BuildDrawList(engine))
       if (item.kind == DrawKind::Image) tags.push_back(item.color.r);
     return tags;
   }
@@ -63,7 +63,7 @@ TEST_F(UiDrawList, ImagesCarryTheirFillAndPictures) {
   raw->uvRect = {0.25f, 0, 2, 1};
   raw->repeat = true;
 
-  std::vector<DrawItem> items = BuildDrawList();
+  std::vector<DrawItem> items = BuildDrawList(engine);
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].kind, DrawKind::Image);
   EXPECT_EQ(items[0].rect, (Rect{10, 20, 300, 30}));
@@ -75,7 +75,7 @@ TEST_F(UiDrawList, ImagesCarryTheirFillAndPictures) {
   EXPECT_FLOAT_EQ(items[0].fillAmount, 1) << "clamped";
   image->imageType = ImageType::Simple;
   image->fillAmount = 0.3f;
-  EXPECT_FLOAT_EQ(BuildDrawList()[0].fillAmount, 1) << "a simple image is always whole";
+  EXPECT_FLOAT_EQ(BuildDrawList(engine)[0].fillAmount, 1) << "a simple image is always whole";
 
   EXPECT_EQ(items[1].kind, DrawKind::RawImage);
   EXPECT_EQ(items[1].texture, "clouds");
@@ -89,10 +89,10 @@ TEST_F(UiDrawList, HitTestFollowsDrawOrderAndCentreOfAimsAtObjects) {
   Object* b = Element(a, "B", {100, 100}, {200, 200});
   b->AddComponent<Image>();
   Element(b, "Caption", {0, 0}, {200, 200})->AddComponent<Label>()->SetText("sopra");
-  EXPECT_EQ(HitTest({50, 50}), a);
-  EXPECT_EQ(HitTest({150, 150}), b) << "the child is drawn over its parent; the label takes no hits";
-  EXPECT_EQ(HitTest({250, 250}), b) << "a child may reach outside its parent";
-  EXPECT_EQ(HitTest({200, 400}), nullptr) << "bottom edge is outside";
+  EXPECT_EQ(HitTest(engine, {50, 50}), a);
+  EXPECT_EQ(HitTest(engine, {150, 150}), b) << "the child is drawn over its parent; the label takes no hits";
+  EXPECT_EQ(HitTest(engine, {250, 250}), b) << "a child may reach outside its parent";
+  EXPECT_EQ(HitTest(engine, {200, 400}), nullptr) << "bottom edge is outside";
   EXPECT_EQ(CentreOf(b), (Vec2{200, 200}));
   EXPECT_EQ(CentreOf(nullptr), (Vec2{0, 0}));
 }

@@ -29,7 +29,7 @@ class UiGroup : public uitest::UiTest {
   Image* image = leaf->AddComponent<Image>();
 
   Color LeafColour() {
-    for (const DrawItem& item : BuildDrawList())
+    for (const DrawItem& item : BuildDrawList(engine))
       if (item.kind == DrawKind::Image) return item.color;
     ADD_FAILURE() << "the leaf image was not drawn";
     return {};
@@ -63,13 +63,13 @@ TEST_F(UiGroup, DrawnAlphaIsTheGroupProductTimesTheColour) {
   outerGroup->alpha = 0.5f;
   innerGroup->alpha = 0.5f;
   EXPECT_NEAR(LeafColour().a, 0.2f, 1e-6);
-  EXPECT_EQ(HitTest({50, 50}), leaf) << "faint but still blocking: alpha does not affect the pointer";
+  EXPECT_EQ(HitTest(engine, {50, 50}), leaf) << "faint but still blocking: alpha does not affect the pointer";
 }
 
 TEST_F(UiGroup, GroupThatStopsBlockingHidesItsSubtreeFromThePointer) {
-  EXPECT_EQ(HitTest({50, 50}), leaf);
+  EXPECT_EQ(HitTest(engine, {50, 50}), leaf);
   middleGroup->blocksRaycasts = false;
-  EXPECT_EQ(HitTest({50, 50}), nullptr);
+  EXPECT_EQ(HitTest(engine, {50, 50}), nullptr);
 }
 
 TEST_F(UiGroup, FadeAlphaReplacesTheRunningFadeOnly) {

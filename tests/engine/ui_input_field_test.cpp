@@ -184,7 +184,7 @@ TEST_F(UiInputField, DrawListShowsTheCaretAfterTheText) {
   text->alignment = TextAlignment::MiddleLeft;
   auto caret = [&]() -> const DrawItem* {
     static std::vector<DrawItem> items;
-    items = BuildDrawList();
+    items = BuildDrawList(engine);
     for (const DrawItem& item : items)
       if (item.kind == DrawKind::Caret) return &item;
     return nullptr;

@@ -116,7 +116,7 @@ TEST_F(UiLabel, DrawListCarriesScaledTextAndStyle) {
   label->color = {1, 1, 0, 0.5f};
   host->AddComponent<CanvasGroup>()->alpha = 0.5f;
   engine.screenSize = {2560, 1440};
-  std::vector<DrawItem> items = BuildDrawList();
+  std::vector<DrawItem> items = BuildDrawList(engine);
   ASSERT_EQ(items.size(), 1u);
   const DrawItem& t = items[0];
   EXPECT_EQ(t.kind, DrawKind::Text);
@@ -129,10 +129,10 @@ TEST_F(UiLabel, DrawListCarriesScaledTextAndStyle) {
   EXPECT_EQ(t.color, (Color{1, 1, 0, 0.25f}));
 
   host->SetActive(false);
-  EXPECT_TRUE(BuildDrawList().empty());
+  EXPECT_TRUE(BuildDrawList(engine).empty());
   host->SetActive(true);
   label->SetEnabled(false);
-  EXPECT_TRUE(BuildDrawList().empty());
+  EXPECT_TRUE(BuildDrawList(engine).empty());
 }
 
 TEST(UiLabelScene, TextAndStyleComeFromTheSceneFile) {

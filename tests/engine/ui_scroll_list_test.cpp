@@ -82,7 +82,7 @@ TEST_F(UiScrollList, ClonedRowsTakeTheirPlacesAndTheListFitsThem) {
     rt->sizeDelta.x = 120;
   }
   group->childHeight = 40;
-  Canvas::ForceUpdateCanvases();  // at once, without waiting for the frame's late pass
+  Canvas::ForceUpdateCanvases(engine);  // at once, without waiting for the frame's late pass
   ExpectRect(RowRect(0), {190, 110, 120, 40}, "own width, centred");
   ExpectRect(RowRect(2), {190, 160, 120, 40}, "the hidden row left no gap");
   EXPECT_FLOAT_EQ(group->ContentHeight(), 10 + 5 * 40 + 4 * 10 + 10);
@@ -129,7 +129,7 @@ TEST_F(UiScrollList, PressesReachOnlyWhatTheViewShows) {
   AddRows(5);
   engine.Step(kDt);
   scroll->SetOffset(100);  // row 0 spans 10..90 in the list: now above the view
-  Canvas::ForceUpdateCanvases();
+  Canvas::ForceUpdateCanvases(engine);
   const Rect r1 = RowRect(1);  // 100..180 in the list, 0..80 below the view's top
   Click(Vec2{250, r1.y + 40});
   Click(Vec2{250, 90});  // where row 0 is, above the view: masked

@@ -94,13 +94,13 @@ TEST_F(UiSlider, FillAndHandleFollowTheValue) {
   // track (the slider has no image) and the handle, not the fill.
   std::vector<DrawKind> kinds;
   Rect handleRect;
-  for (const DrawItem& item : BuildDrawList()) {
+  for (const DrawItem& item : BuildDrawList(engine)) {
     kinds.push_back(item.kind);
     if (item.kind == DrawKind::SliderHandle) handleRect = item.rect;
   }
   EXPECT_EQ(kinds, (std::vector<DrawKind>{DrawKind::SliderTrack, DrawKind::SliderHandle, DrawKind::Image}));
   EXPECT_EQ(handleRect, (Rect{250, 100, 20, 40}));
-  EXPECT_EQ(HitTest({480, 110}), track) << "a slider without an image still takes the pointer";
+  EXPECT_EQ(HitTest(engine, {480, 110}), track) << "a slider without an image still takes the pointer";
 }
 
 TEST(UiSliderScene, ValueFromTheFileIsClampedAndChangesCallTheScene) {

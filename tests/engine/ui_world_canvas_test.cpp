@@ -37,10 +37,10 @@ TEST(UiWorldCanvas, LaysOutOnItsTextureAndDrawsOnlyOnItsOwn) {
 
   EXPECT_EQ(canvas->ScaleFactor(), 1);
   EXPECT_EQ(panel->GetComponent<RectTransform>()->WorldRect(), (Rect{0, 0, 480, 270}));
-  const auto onScreen = BuildDrawList();
+  const auto onScreen = BuildDrawList(engine);
   ASSERT_EQ(onScreen.size(), 1u);
   EXPECT_EQ(onScreen[0].color, (Color{1, 1, 1, 1}));
-  EXPECT_EQ(HitTest({200, 100}), nullptr) << "a world-space canvas takes no pointer";
+  EXPECT_EQ(HitTest(engine, {200, 100}), nullptr) << "a world-space canvas takes no pointer";
   const auto own = BuildCanvasDrawList(*canvas);
   ASSERT_EQ(own.size(), 1u);
   EXPECT_EQ(own[0].rect, (Rect{0, 0, 480, 270}));

@@ -81,7 +81,7 @@ TEST_P(SixEpisodes, ClonedButtonsFormAListThatScrollsToTheLast) {
   const eng::Rect fifth = RectOf(list_ + "Button_Puntata5");
   const eng::Vec2 hidden{fifth.Centre().x, view.Bottom() + 20};
   ASSERT_TRUE(fifth.Contains(hidden));
-  EXPECT_EQ(eng::SelectableAt(hidden), nullptr);
+  EXPECT_EQ(eng::SelectableAt(engine, hidden), nullptr);
 
   auto* scroll = Get<eng::ScrollView>(view_);
   ASSERT_NE(scroll, nullptr);

@@ -53,7 +53,7 @@ TEST(MainMenu, StartUpTimeline) {
   }
   EXPECT_TRUE(w.Get<AudioSource>("Theme")->IsPlaying());
   EXPECT_FALSE(w.Get<AudioSource>("Music")->IsPlaying());
-  EXPECT_FLOAT_EQ(eng::GameTime().timeScale, 1);
+  EXPECT_FLOAT_EQ(w.engine.time().timeScale, 1);
 }
 
 TEST(MainMenu, StartQuizTimeline) {

@@ -143,7 +143,7 @@ TEST(PanelController, StateTable) {
        {},
        true,
        [](PanelWorld& w) {
-         eng::GameTime().timeScale = 0;
+         w.engine.time().timeScale = 0;
          w.panel->Open(0.25f);
          w.Step(16);
        },
@@ -152,7 +152,7 @@ TEST(PanelController, StateTable) {
        {{"ignoreTimeScale", false}},
        true,
        [](PanelWorld& w) {
-         eng::GameTime().timeScale = 0;
+         w.engine.time().timeScale = 0;
          w.panel->Open(0.25f);
          w.Step(32);
        },

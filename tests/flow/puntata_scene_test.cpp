@@ -209,7 +209,7 @@ TEST(PuntataScene, PauseDuringACountdownHoldsTheGameUntilTheModalHasClosed) {
   EXPECT_EQ(w.Text(timer), "02:58");
 
   w.Click("Canvas/TopBar/Pause");
-  EXPECT_EQ(eng::GameTime().timeScale, 0);
+  EXPECT_EQ(w.engine.time().timeScale, 0);
   EXPECT_TRUE(w.Shown("Canvas/PauseModal"));
   w.Step(20);  // 0.3 s of unscaled time
   EXPECT_EQ(w.Alpha("Canvas/PauseModal"), 1);
@@ -221,10 +221,10 @@ TEST(PuntataScene, PauseDuringACountdownHoldsTheGameUntilTheModalHasClosed) {
 
   w.Click("Canvas/PauseModal/Box/Resume");  // the 0.3-s fade starts in this frame
   w.Step(19);
-  EXPECT_EQ(eng::GameTime().timeScale, 0);  // still paused while it fades out
+  EXPECT_EQ(w.engine.time().timeScale, 0);  // still paused while it fades out
   EXPECT_TRUE(w.Shown("Canvas/PauseModal"));
   w.Step();
-  EXPECT_EQ(eng::GameTime().timeScale, 1);
+  EXPECT_EQ(w.engine.time().timeScale, 1);
   EXPECT_FALSE(w.Shown("Canvas/PauseModal"));
   // The second that was running when the game paused finishes now.
   w.StepUntil([&] { return w.Text(timer) == "02:57"; }, 1);

@@ -252,7 +252,7 @@ TEST(QuizController, ExitsFadeOnScaledTimeAndASecondExitReplacesTheFirst) {
     EXPECT_TRUE(w.loadsRequested.empty());
     EXPECT_EQ(w.Alpha("Canvas/Fade"), 0);
     w.quiz->AbandonGame();
-    EXPECT_EQ(eng::GameTime().timeScale, 1);
+    EXPECT_EQ(w.engine.time().timeScale, 1);
     w.Step(26);
     EXPECT_EQ(w.loadsRequested, std::vector<std::string>{"MainMenu"});
   }
@@ -262,17 +262,17 @@ TEST(QuizController, PauseModalFadesOnUnscaledTimeAndReopeningWhileClosingKeepsI
   SmallWorld w;
   w.Step(200);
   w.quiz->OpenPauseModal();
-  EXPECT_EQ(eng::GameTime().timeScale, 0);
+  EXPECT_EQ(w.engine.time().timeScale, 0);
   EXPECT_TRUE(w.Active("Canvas/Pause"));
   w.Step(20);  // 0.3 s
   EXPECT_EQ(w.Alpha("Canvas/Pause"), 1);
 
   w.quiz->ClosePauseModal();
   w.Step(19);
-  EXPECT_EQ(eng::GameTime().timeScale, 0);  // still paused while it fades
+  EXPECT_EQ(w.engine.time().timeScale, 0);  // still paused while it fades
   EXPECT_TRUE(w.Active("Canvas/Pause"));
   w.Step();
-  EXPECT_EQ(eng::GameTime().timeScale, 1);
+  EXPECT_EQ(w.engine.time().timeScale, 1);
   EXPECT_FALSE(w.Active("Canvas/Pause"));
 
   // Reopened halfway through closing: the close never completes.
@@ -282,13 +282,13 @@ TEST(QuizController, PauseModalFadesOnUnscaledTimeAndReopeningWhileClosingKeepsI
   w.Step(10);
   w.quiz->OpenPauseModal();
   w.Step(60);
-  EXPECT_EQ(eng::GameTime().timeScale, 0);
+  EXPECT_EQ(w.engine.time().timeScale, 0);
   EXPECT_TRUE(w.Active("Canvas/Pause"));
   EXPECT_EQ(w.Alpha("Canvas/Pause"), 1);
   // Closing again resumes once.
   w.quiz->ClosePauseModal();
   w.Step(20);
-  EXPECT_EQ(eng::GameTime().timeScale, 1);
+  EXPECT_EQ(w.engine.time().timeScale, 1);
   EXPECT_FALSE(w.Active("Canvas/Pause"));
 }
 

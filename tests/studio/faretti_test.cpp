@@ -318,7 +318,7 @@ TEST(Faretti, AnUnboundControllerTakesInstantSettersSafely) {
   Renderer* rend = lone->AddComponent<Renderer>();
   rend->sharedMaterial = EmissiveMaterial({1, 1, 1, 1});
   r.f().lights.emplace_back(lone->AddComponent<studio::TvStudioLight>());
-  ASSERT_EQ(TvStudioController::Instance(), r.root);
+  ASSERT_EQ(TvStudioController::Instance(r.w.engine), r.root);
   r.root->FarettiTurnOffAll();
   r.f().SetIntensity(0, 0.5f);
   r.root->FarettiResetColors();

@@ -32,14 +32,14 @@ TEST(StudioRoot, InPlayTheFirstRootStaysAndADuplicateRemovesOnlyItsComponent) {
   b->AddComponent<TvStudioController>();
   a->SetActive(true);
   b->SetActive(true);
-  EXPECT_EQ(TvStudioController::Instance(), first);
+  EXPECT_EQ(TvStudioController::Instance(w.engine), first);
   EXPECT_EQ(log.Warnings(), std::vector<std::string>{kDuplicate});
   EXPECT_EQ(log.Entries().back().context, "StudioB");
   w.Step();
   EXPECT_EQ(b->GetComponent<TvStudioController>(), nullptr);
   EXPECT_FALSE(b->IsDestroyed());
   EXPECT_EQ(b->Find("Podio"), bChild);
-  EXPECT_EQ(TvStudioController::Instance(), first);
+  EXPECT_EQ(TvStudioController::Instance(w.engine), first);
 }
 
 TEST(StudioRoot, InTheEditorTheRootEnabledLastTakesOverSilently) {
@@ -52,7 +52,7 @@ TEST(StudioRoot, InTheEditorTheRootEnabledLastTakesOverSilently) {
   a->SetActive(true);
   b->SetActive(true);
   w.Step();
-  EXPECT_EQ(TvStudioController::Instance(), second);
+  EXPECT_EQ(TvStudioController::Instance(w.engine), second);
   EXPECT_TRUE(log.Warnings().empty());
   EXPECT_NE(a->GetComponent<TvStudioController>(), nullptr);
 }
@@ -65,16 +65,16 @@ TEST(StudioRoot, InstanceFindsAnInactiveRootAndSearchesAgainAfterADestroy) {
   auto* nome = label->AddComponent<Label>();
   root->concorrenteUnoPodioLabel = nome;
   // Never activated: found anyway, and its labels can be written.
-  ASSERT_EQ(TvStudioController::Instance(), root);
+  ASSERT_EQ(TvStudioController::Instance(w.engine), root);
   root->SetNomiConcorrenti("Maria", "Giuanne");
   EXPECT_EQ(nome->Text(), "Maria");
 
   Destroy(root);
   w.Step();
-  EXPECT_EQ(TvStudioController::Instance(), nullptr);
+  EXPECT_EQ(TvStudioController::Instance(w.engine), nullptr);
   Object* b = w.Make("Other");
   auto* other = b->AddComponent<TvStudioController>();
-  EXPECT_EQ(TvStudioController::Instance(), other);
+  EXPECT_EQ(TvStudioController::Instance(w.engine), other);
 }
 
 TEST(StudioRoot, PodiumLabels) {
