@@ -10,7 +10,7 @@ using eng::Quat;
 using eng::Vec3;
 
 void Generic_SimpleRotate::Update() {
-  const float dt = ScaledDeltaTime();
+  const float dt = ScaledDeltaTime(*this);
   eng::Transform& t = object()->transform;
   auto turn = [&](Vec3 axis, float speed) { t.SetLocalRotation(t.localRotation() * Quat::Euler(axis * (dt * speed))); };
   if (rotX) turn({-1, 0, 0}, rotXSpeed);

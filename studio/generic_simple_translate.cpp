@@ -9,7 +9,7 @@ namespace studio {
 using eng::Vec3;
 
 void Generic_SimpleTranslate::Update() {
-  const float dt = ScaledDeltaTime();
+  const float dt = ScaledDeltaTime(*this);
   eng::Transform& t = object()->transform;
   auto move = [&](Vec3 axis, float speed) { t.SetPosition(t.position() + t.TransformDirection(axis * (dt * speed))); };
   if (moveX) move({-1, 0, 0}, moveXSpeed);

@@ -21,7 +21,7 @@ void Generic_WaterBob::Start() {
 }
 
 void Generic_WaterBob::Update() {
-  const float t = static_cast<float>(ScaledClock());
+  const float t = static_cast<float>(ScaledClock(*this));
   eng::Transform& tr = object()->transform;
   const Vec3 p = tr.position();
   tr.SetPosition({p.x, startPos_.y + bobbingHeight * std::sin(t * bobbingSpeed), p.z});

@@ -107,7 +107,7 @@ void KenBurnsEffect::ResetImage() {
 
 void KenBurnsEffect::Update() {
   if (!run_->playing) return;
-  run_->elapsed += useUnscaledTime ? UnscaledDeltaTime() : ScaledDeltaTime();
+  run_->elapsed += useUnscaledTime ? UnscaledDeltaTime(*this) : ScaledDeltaTime(*this);
   if (run_->elapsed >= run_->segmentDuration) {
     switch (loopMode) {
       case LoopMode::Once:
@@ -174,7 +174,7 @@ void KenBurnsEffect::NextRandomSegment() {
 
 void KenBurnsEffect::NewRandomLoop() {
   randomSeed = eng::SeededRandom::Unseeded().Next(1, 2147483647);  // 1 .. 2^31 - 2
-  if (studio::IsPlaying()) Play();
+  if (studio::IsPlaying(*this)) Play();
 }
 
 void KenBurnsEffect::OnDesignerChanged() {

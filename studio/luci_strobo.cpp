@@ -46,7 +46,7 @@ void LuciStrobo::Update() {
     Ripristina();
     Inizia();
   }
-  run_->tempo += ScaledDeltaTime();
+  run_->tempo += ScaledDeltaTime(*this);
   for (size_t i = 0; i < luci.size(); ++i) {
     Light* light = luci[i].get();
     if (!light) continue;

@@ -64,7 +64,7 @@ void RawImageScroller::UpdateRandomSpeed(float dt) {
 }
 
 void RawImageScroller::Update() {
-  const float dt = useUnscaledTime ? UnscaledDeltaTime() : ScaledDeltaTime();
+  const float dt = useUnscaledTime ? UnscaledDeltaTime(*this) : ScaledDeltaTime(*this);
   if (randomSpeed) UpdateRandomSpeed(dt);
   else run_->currentSpeed = speed;
   Vec2& o = run_->offset;
