@@ -73,7 +73,7 @@ void EpisodioController::Start() {
   }
   if (board) board->ResetPunteggio();
 
-  if (studio::TvStudioController* studioRoot = studio::TvStudioController::Instance()) {
+  if (studio::TvStudioController* studioRoot = studio::TvStudioController::Instance(engine())) {
     if (episodio) studioRoot->SetNomiConcorrenti(episodio->concorrenteUnoName, episodio->concorrenteDueName);
     studioRoot->ResetPunteggi();
   } else {
@@ -195,7 +195,7 @@ void EpisodioController::ShowPunteggio() {
       board->SetTreIndiziScore(e->totaleTreIndiziConcorrenteUno, e->totaleTreIndiziConcorrenteDue);
     if (index == 2) board->SetLineaGiustaScore(e->totaleLineaGiustaConcorrenteUno, e->totaleLineaGiustaConcorrenteDue);
   }
-  if (studio::TvStudioController* studioRoot = studio::TvStudioController::Instance())
+  if (studio::TvStudioController* studioRoot = studio::TvStudioController::Instance(engine()))
     studioRoot->SetPunteggi(board->TotaleConcorrente1(), board->TotaleConcorrente2());
 }
 
