@@ -91,7 +91,7 @@ void StudioView::Beam(Vec3 top, float width, float length, Color color) {
 // A monitor's screen shows its texture: what the world-space canvas of the
 // camera aimed at it rendered. Outside play that is redrawn only when a
 // camera rendered into the texture again, as with a real render texture.
-void StudioView::Monitor(const eng::Engine& engine, const eng::RenderTexture& texture) {
+void StudioView::Monitor(eng::Engine& engine, const eng::RenderTexture& texture) {
   const eng::Object& o = *texture.object();
   const Vec3 p = o.transform.position();
   const Vec3 s = o.transform.lossyScale();
@@ -109,9 +109,9 @@ void StudioView::Monitor(const eng::Engine& engine, const eng::RenderTexture& te
     SDL_SetRenderTarget(renderer_, target.texture.get());
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    for (eng::Camera* cam : eng::FindObjectsOfType<eng::Camera>())
+    for (eng::Camera* cam : eng::FindObjectsOfType<eng::Camera>(engine))
       if (cam->targetTexture.get() == &texture)
-        for (eng::Canvas* canvas : eng::FindObjectsOfType<eng::Canvas>())
+        for (eng::Canvas* canvas : eng::FindObjectsOfType<eng::Canvas>(engine))
           if (canvas->worldCamera.get() == cam) ui_.DrawItems(eng::BuildCanvasDrawList(*canvas), engine.time().unscaledTime);
     SDL_SetRenderTarget(renderer_, previous);
   }
@@ -120,8 +120,8 @@ void StudioView::Monitor(const eng::Engine& engine, const eng::RenderTexture& te
   SDL_RenderCopyF(renderer_, target.texture.get(), nullptr, &dst);
 }
 
-bool StudioView::Draw(const eng::Engine& engine) {
-  if (!studio::TvStudioController::Instance()) return false;
+bool StudioView::Draw(eng::Engine& engine) {
+  if (!studio::TvStudioController::Instance(engine)) return false;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   scale_ = std::min(static_cast<float>(w) / 17, static_cast<float>(h) / 10);
@@ -134,18 +134,18 @@ bool StudioView::Draw(const eng::Engine& engine) {
   const int emission = studio::TvStudioLight::EmissionColorId();
   const int base = eng::PropertyId("_Color");
   // Plain renderers: podiums, props, monitor bodies.
-  for (eng::Renderer* r : eng::FindObjectsOfType<eng::Renderer>()) {
+  for (eng::Renderer* r : eng::FindObjectsOfType<eng::Renderer>(engine)) {
     if (!Shown(*r) || r->GetComponent<studio::TvStudioLight>() || r->GetComponent<studio::LogoLedLetter>()) continue;
     const eng::Transform& t = r->object()->transform;
     const Vec3 s = t.lossyScale();
     Quad(t.position(), {s.x, s.y}, t.eulerAngles().z, r->EffectiveColor(base, {0.3f, 0.3f, 0.35f, 1}));
   }
-  for (eng::RenderTexture* tex : eng::FindObjectsOfType<eng::RenderTexture>())
+  for (eng::RenderTexture* tex : eng::FindObjectsOfType<eng::RenderTexture>(engine))
     if (Shown(*tex)) Monitor(engine, *tex);
 
   // Spotlights: a beam below, then the lamp in its emission.
   std::vector<eng::DrawItem> texts;
-  for (studio::TvStudioLight* light : eng::FindObjectsOfType<studio::TvStudioLight>()) {
+  for (studio::TvStudioLight* light : eng::FindObjectsOfType<studio::TvStudioLight>(engine)) {
     auto* r = light->GetComponent<eng::Renderer>();
     if (!r || !Shown(*light)) continue;
     const Color e = r->EffectiveColor(emission, {0, 0, 0, 1});
@@ -156,7 +156,7 @@ bool StudioView::Draw(const eng::Engine& engine) {
     Disc(light->object()->transform.position(), 0.4f, c);
   }
   // Sign letters: lit boxes with their glyph.
-  for (studio::LogoLedLetter* letter : eng::FindObjectsOfType<studio::LogoLedLetter>()) {
+  for (studio::LogoLedLetter* letter : eng::FindObjectsOfType<studio::LogoLedLetter>(engine)) {
     auto* r = letter->GetComponent<eng::Renderer>();
     if (!r || !Shown(*letter)) continue;
     const eng::Transform& t = letter->object()->transform;
@@ -176,7 +176,7 @@ bool StudioView::Draw(const eng::Engine& engine) {
     texts.push_back(glyph);
   }
   // Scene lights (the strobes): a flash while enabled.
-  for (eng::Light* l : eng::FindObjectsOfType<eng::Light>(true)) {
+  for (eng::Light* l : eng::FindObjectsOfType<eng::Light>(engine, true)) {
     if (!l->object()->ActiveInHierarchy()) continue;
     const Vec3 p = l->object()->transform.position();
     Disc(p, 0.3f, {0.2f, 0.2f, 0.22f, 1});
@@ -186,7 +186,7 @@ bool StudioView::Draw(const eng::Engine& engine) {
     Disc(p, 0.26f, {l->color.r * k + (1 - k), l->color.g * k + (1 - k), l->color.b * k + (1 - k), 1});
   }
   // Labels outside any canvas (podium names and scores), at their place.
-  for (eng::Label* label : eng::FindObjectsOfType<eng::Label>()) {
+  for (eng::Label* label : eng::FindObjectsOfType<eng::Label>(engine)) {
     if (!Shown(*label) || eng::Canvas::RootOf(*label->object())) continue;
     const Vec3 p = label->object()->transform.position();
     eng::DrawItem item;

@@ -30,7 +30,7 @@ class StudioView {
   StudioView& operator=(const StudioView&) = delete;
 
   // True when the loaded scenes hold a studio, which has then been drawn.
-  bool Draw(const eng::Engine& engine);
+  bool Draw(eng::Engine& engine);
 
   // Tone mapping of an emission (any brightness) to a displayable colour.
   static eng::Color ToneMap(eng::Color emission);
@@ -44,7 +44,7 @@ class StudioView {
   void Quad(eng::Vec3 centre, eng::Vec2 size, float degrees, eng::Color color);
   void Disc(eng::Vec3 centre, float radius, eng::Color color);
   void Beam(eng::Vec3 top, float width, float length, eng::Color color);
-  void Monitor(const eng::Engine& engine, const eng::RenderTexture& texture);
+  void Monitor(eng::Engine& engine, const eng::RenderTexture& texture);
 
   SDL_Renderer* renderer_;
   UiRenderer& ui_;

@@ -39,7 +39,7 @@ TEST(StudioScene, PlaysEveryEffectFromItsStart) {
   World w;
   w.engine.scenes().SetSceneFolder(std::string(QS_CONTENT_DIR) + "/scenes");
   Scene& scene = w.engine.scenes().LoadSceneNow("Studio");
-  TvStudioController* root = TvStudioController::Instance();
+  TvStudioController* root = TvStudioController::Instance(w.engine);
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->faretti.Count(), 8);
   ASSERT_NE(root->Logo(), nullptr);
@@ -80,7 +80,7 @@ TEST(StudioScene, InEditModeItLoadsAtRestWithTheEditorsLook) {
   w.engine.scenes().SetSceneFolder(std::string(QS_CONTENT_DIR) + "/scenes");
   Scene& scene = w.engine.scenes().LoadSceneNow("Studio");
   w.StepSeconds(1);
-  TvStudioController* root = TvStudioController::Instance();
+  TvStudioController* root = TvStudioController::Instance(w.engine);
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->faretti.Count(), 8);
   EXPECT_FALSE(root->faretti.IntensitySequenceRunning());
