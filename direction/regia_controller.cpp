@@ -79,7 +79,7 @@ void RegiaController::OnTimelineStopped(eng::TimelinePlayer&) {
   // Each run hooks once and each stop unhooks, so the handler runs once a run.
   Unhook();
   puntataInCorso = false;
-  if (flow::EpisodioController* episode = flow::EpisodioController::Instance()) episode->CloseQuizGame();
+  if (flow::EpisodioController* episode = flow::EpisodioController::Instance(engine())) episode->CloseQuizGame();
   PuntataTerminata.Invoke(*this);
   // After the event, so its listeners still read the run as recorded.
   registrando_ = false;

@@ -1,5 +1,6 @@
 #include "flow/episodio_controller.h"
 
+#include "engine/core/single_instance.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
@@ -36,30 +37,21 @@ QS_COMPONENT(EpisodioController, "EpisodioController") {
 
 namespace {
 
-eng::Ref<EpisodioController>& InstanceRef() {
-  static eng::Ref<EpisodioController> instance;
-  return instance;
-}
-
 void Hide(eng::Component* c) {
   if (c) c->object()->SetActive(false);
 }
 
 }  // namespace
 
-EpisodioController* EpisodioController::Instance() { return InstanceRef().get(); }
+EpisodioController* EpisodioController::Instance(eng::Engine& engine) { return engine.singletons().Get<EpisodioController>(); }
 
 void EpisodioController::Awake() {
-  if (EpisodioController* first = Instance(); first && first != this) {
-    eng::Destroy(object());
-    return;
-  }
-  InstanceRef() = eng::Ref<EpisodioController>(this);
+  if (!eng::ClaimSingleInstance(*this)) return;
   if (!episodio) eng::Log::Error("nessun episodio da poter caricare");
 }
 
 void EpisodioController::OnDestroy() {
-  if (Instance() == this) InstanceRef() = nullptr;
+  eng::ReleaseSingleInstance(*this);
 }
 
 void EpisodioController::Start() {

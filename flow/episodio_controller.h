@@ -47,7 +47,7 @@ class EpisodioController : public eng::Component {
   int currentGiocoIndex = 0;
 
   // The scene's single instance, or null.
-  static EpisodioController* Instance();
+  static EpisodioController* Instance(eng::Engine& engine);
 
   // Timeline signals.
   void StartQuizGame(int index);

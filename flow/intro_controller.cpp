@@ -117,7 +117,7 @@ void IntroController::LoadPuntata(const EpisodioRef& episodio) {
   for (auto& button : puntateButtons_)
     if (button) button->SetInteractable(false);
   eng::Settings::SetInt(StoredSettings::kCurrentEpisodio, episodio->idpuntata);
-  if (MainmenuController* menu = MainmenuController::Instance()) menu->LoadPuntata(episodio->puntataSceneName);
+  if (MainmenuController* menu = MainmenuController::Instance(engine())) menu->LoadPuntata(episodio->puntataSceneName);
 }
 
 void IntroController::UnlockPuntateButtons() {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/single_instance.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
@@ -19,7 +20,6 @@ QS_COMPONENT(LocalizationManager, "LocalizationManager") {
       .Op("ToggleLanguage", &LocalizationManager::ToggleLanguage);
 }
 
-LocalizationManager* LocalizationManager::instance_ = nullptr;
 
 std::string LocalizationManager::CurrentLanguage() {
   return eng::Settings::GetString(LanguageKey, DefaultLanguage);
@@ -30,16 +30,16 @@ eng::Signal<std::string>& LocalizationManager::LanguageChanged() {
   return signal;
 }
 
+LocalizationManager* LocalizationManager::Instance(eng::Engine& engine) {
+  return engine.singletons().Get<LocalizationManager>();
+}
+
 void LocalizationManager::Awake() {
-  if (instance_ && instance_ != this) {
-    eng::Destroy(object());
-    return;
-  }
-  instance_ = this;
+  if (!eng::ClaimSingleInstance(*this)) return;
 }
 
 void LocalizationManager::OnDestroy() {
-  if (instance_ == this) instance_ = nullptr;
+  eng::ReleaseSingleInstance(*this);
 }
 
 void LocalizationManager::Start() {

@@ -36,7 +36,7 @@ class LocalizationManager : public eng::Component {
     std::string lastApplied;
   };
 
-  static LocalizationManager* Instance() { return instance_; }
+  static LocalizationManager* Instance(eng::Engine& engine);
   // The stored language, read afresh on every call.
   static std::string CurrentLanguage();
   // Raised with the new code after a language change.
@@ -65,7 +65,6 @@ class LocalizationManager : public eng::Component {
   void CollectTexts(const eng::Scene& scene);
   void ApplyAll();
 
-  static LocalizationManager* instance_;
   LocalizationTable table_;
   std::vector<LocalizedText> texts_;
 };

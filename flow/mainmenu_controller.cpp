@@ -1,5 +1,6 @@
 #include "flow/mainmenu_controller.h"
 
+#include "engine/core/single_instance.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -24,7 +25,6 @@ QS_COMPONENT(MainmenuController, "MainmenuController") {
       .Op("CloseApp", &MainmenuController::CloseApp);
 }
 
-MainmenuController* MainmenuController::instance_ = nullptr;
 
 namespace {
 
@@ -41,18 +41,18 @@ void FadeVolume(eng::AudioSource* source, float to, float duration, std::functio
 
 }  // namespace
 
+MainmenuController* MainmenuController::Instance(eng::Engine& engine) {
+  return engine.singletons().Get<MainmenuController>();
+}
+
 void MainmenuController::Awake() {
   engine().time().timeScale = 1;
-  if (instance_ && instance_ != this) {
-    eng::Destroy(object());
-    return;
-  }
-  instance_ = this;
+  if (!eng::ClaimSingleInstance(*this)) return;
 }
 
 void MainmenuController::OnDestroy() {
   StopWatchingLoad();
-  if (instance_ == this) instance_ = nullptr;
+  eng::ReleaseSingleInstance(*this);
 }
 
 void MainmenuController::Start() {

@@ -40,7 +40,8 @@ class MainmenuController : public eng::Component {
   static constexpr float kMusicFadeIn = 0.8f;
   static constexpr float kMusicVolume = 0.2f;
 
-  static MainmenuController* Instance() { return instance_; }
+  // The menu of `engine`'s scenes, if one is registered.
+  static MainmenuController* Instance(eng::Engine& engine);
   const std::string& PlayerName() const { return playerName_; }
 
   // Stores the name as given ("player_name"); not flushed here.
@@ -63,7 +64,6 @@ class MainmenuController : public eng::Component {
   void StopWatchingLoad();
   void OnLoadFailed(const std::string& scene_name);
 
-  static MainmenuController* instance_;
   std::string playerName_ = StoredSettings::kDefaultPlayerName;
   std::string loadingScene_;
   eng::SceneManager* watchedScenes_ = nullptr;

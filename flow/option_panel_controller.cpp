@@ -104,7 +104,7 @@ void OptionPanelController::SetFxVolume(float value) {
 }
 
 void OptionPanelController::SelectLanguage(std::string language) {
-  if (LocalizationManager* manager = LocalizationManager::Instance())
+  if (LocalizationManager* manager = LocalizationManager::Instance(engine()))
     manager->SetLanguage(std::move(language));
   else
     eng::Log::Warning("[Opzioni] Nessun LocalizationManager nella scena: lingua non cambiata.");

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/core/single_instance.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -47,11 +48,6 @@ eng::TweenOptions Unscaled() {
   return options;
 }
 
-eng::Ref<QuizController>& InstanceRef() {
-  static eng::Ref<QuizController> instance;
-  return instance;
-}
-
 void SetActive(eng::Component* c, bool active) {
   if (c) c->object()->SetActive(active);
 }
@@ -81,7 +77,7 @@ void FadeOutAndHide(eng::CanvasGroup* group, float duration, eng::TweenOptions o
 
 }  // namespace
 
-QuizController* QuizController::Instance() { return InstanceRef().get(); }
+QuizController* QuizController::Instance(eng::Engine& engine) { return engine.singletons().Get<QuizController>(); }
 
 EpisodioRef QuizController::Episodio() const {
   if (currentEpisodioIndex < 0 || currentEpisodioIndex >= static_cast<int>(episodioList.size())) return nullptr;
@@ -90,21 +86,18 @@ EpisodioRef QuizController::Episodio() const {
 
 void QuizController::Awake() {
   engine().time().timeScale = 1;
-  if (QuizController* first = Instance(); first && first != this) {
-    eng::Destroy(object());
-    return;
-  }
-  InstanceRef() = eng::Ref<QuizController>(this);
-  quiz::QuizSequence::SetGameCountSource([]() -> std::optional<int> {
-    if (QuizController* q = Instance()) return q->QuizGameCount();
+  if (!eng::ClaimSingleInstance(*this)) return;
+  eng::Engine* e = &engine();
+  quiz::QuizSequence::SetGameCountSource(*e, [e]() -> std::optional<int> {
+    if (QuizController* q = Instance(*e)) return q->QuizGameCount();
     return std::nullopt;
   });
 }
 
 void QuizController::OnDestroy() {
-  if (Instance() != this) return;
-  InstanceRef() = nullptr;
-  quiz::QuizSequence::SetGameCountSource({});
+  if (Instance(engine()) != this) return;
+  eng::ReleaseSingleInstance(*this);
+  quiz::QuizSequence::SetGameCountSource(engine(), {});
 }
 
 void QuizController::Start() {

@@ -67,7 +67,7 @@ class QuizController : public eng::Component {
   static constexpr float kPauseFade = 0.3f;       // unscaled
 
   // The scene's single instance, or null.
-  static QuizController* Instance();
+  static QuizController* Instance(eng::Engine& engine);
 
   // The name read from the stored settings at start-up.
   const std::string& PlayerName() const { return playerName_; }

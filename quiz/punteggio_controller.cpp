@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/single_instance.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
@@ -30,11 +31,6 @@ namespace {
 constexpr float kFadeIn = 0.4f;
 constexpr float kFadeOut = 0.5f;
 
-eng::Ref<PunteggioController>& InstanceRef() {
-  static eng::Ref<PunteggioController> instance;
-  return instance;
-}
-
 std::string NoScoreLabelWarning(int index) {
   return "[PunteggioController] La riga " + std::to_string(index) +
          " non ha il testo del punteggio (servono almeno 2 Letrino).";
@@ -44,18 +40,14 @@ constexpr const char* kNoCanvas =
     "[PunteggioController] Nessun CanvasGroup sull'oggetto del pannello: il pannello non verrà sfumato.";
 }  // namespace
 
-PunteggioController* PunteggioController::Instance() { return InstanceRef().get(); }
+PunteggioController* PunteggioController::Instance(eng::Engine& engine) { return engine.singletons().Get<PunteggioController>(); }
 
 void PunteggioController::Awake() {
-  if (PunteggioController* first = Instance(); first && first != this) {
-    eng::Destroy(object());
-    return;
-  }
-  InstanceRef() = eng::Ref<PunteggioController>(this);
+  if (!eng::ClaimSingleInstance(*this)) return;
 }
 
 void PunteggioController::OnDestroy() {
-  if (Instance() == this) InstanceRef() = nullptr;
+  eng::ReleaseSingleInstance(*this);
 }
 
 eng::CanvasGroup* PunteggioController::Canvas() const { return canvas_.get(); }
@@ -67,7 +59,7 @@ eng::CanvasGroup* PunteggioController::FindCanvas() {
 }
 
 bool PunteggioController::IsLastQuizGame(int index) const {
-  const std::optional<int> count = QuizSequence::GameCount();
+  const std::optional<int> count = QuizSequence::GameCount(engine());
   return count && index == *count - 1;
 }
 

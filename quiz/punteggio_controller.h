@@ -7,7 +7,7 @@
 // itself, which lets the sequence go on. After the last game the bar stays
 // empty and the panel closes after the same time.
 //
-// Which game is the last comes from QuizSequence::GameCount(); without a
+// Which game is the last comes from QuizSequence::GameCount(engine); without a
 // running sequence every game counts as not the last.
 //
 // A score row is an object with at least two labels in it (itself
@@ -37,7 +37,7 @@ class PunteggioController : public eng::Component {
   eng::Ref<eng::Label> punteggioTotaleSchermataFineGioco;
 
   // The scene's single instance, or null.
-  static PunteggioController* Instance();
+  static PunteggioController* Instance(eng::Engine& engine);
 
   // Shows the panel after the quiz game at `index` of the sequence. The
   // caller activates the panel's object first and waits while it stays active.

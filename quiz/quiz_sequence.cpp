@@ -2,19 +2,23 @@
 
 #include <utility>
 
+#include "engine/core/engine.h"
+
 namespace quiz::QuizSequence {
 
 namespace {
-GameCountSource& Source() {
-  static GameCountSource source;
-  return source;
-}
+// One per engine: two worlds may each run a sequence.
+struct Slot {
+  GameCountSource source;
+};
 }  // namespace
 
-void SetGameCountSource(GameCountSource source) { Source() = std::move(source); }
+void SetGameCountSource(eng::Engine& engine, GameCountSource source) {
+  engine.Service<Slot>().source = std::move(source);
+}
 
-std::optional<int> GameCount() {
-  const GameCountSource& source = Source();
+std::optional<int> GameCount(eng::Engine& engine) {
+  const GameCountSource& source = engine.Service<Slot>().source;
   return source ? source() : std::nullopt;
 }
 

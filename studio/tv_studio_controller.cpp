@@ -9,36 +9,26 @@
 
 namespace studio {
 
-namespace {
-// The registered root of one engine (world), not of the process.
-struct StudioRootSlot {
-  eng::Ref<TvStudioController> instance;
-};
-eng::Ref<TvStudioController>& Registered(eng::Engine& engine) { return engine.Service<StudioRootSlot>().instance; }
-}  // namespace
-
+// Registered when enabled, in its world's single-instance slots.
 TvStudioController* TvStudioController::Instance(eng::Engine& engine) {
-  auto& slot = Registered(engine);
-  if (!slot) slot = eng::FindObjectOfType<TvStudioController>(engine, true);
-  return slot.get();
+  if (TvStudioController* registered = engine.singletons().Get<TvStudioController>()) return registered;
+  // Found, not registered: a root enabled later still takes the slot.
+  return eng::FindObjectOfType<TvStudioController>(engine, true);
 }
 
 void TvStudioController::OnEnable() {
-  auto& slot = Registered(engine());
-  TvStudioController* current = slot.get();
+  eng::Singletons& slots = engine().singletons();
+  TvStudioController* current = slots.Get<TvStudioController>();
   if (current && current != this && IsPlaying(*this)) {
     eng::Log::Warning("[TvStudioController] Esiste già un TvStudioController: rimuovo questo duplicato.", object());
     eng::Destroy(this);
     return;
   }
-  slot = this;
+  slots.Set(this);
   faretti.Init(this);
 }
 
-void TvStudioController::OnDestroy() {
-  auto& slot = Registered(engine());
-  if (slot.get() == this) slot = nullptr;
-}
+void TvStudioController::OnDestroy() { engine().singletons().Release(this); }
 
 void TvStudioController::OnEditorReset() {
   faretti.Init(this);

@@ -37,6 +37,7 @@
 #include "engine/core/object.h"
 #include "engine/core/pass_list.h"
 #include "engine/core/scene.h"
+#include "engine/core/singletons.h"
 #include "engine/render/render_world.h"
 #include "engine/routine/routine.h"
 
@@ -92,6 +93,8 @@ class Engine {
   const Time& time() const { return time_; }
   SceneManager& scenes() { return scenes_; }
   RoutineScheduler& routines() { return routines_; }
+  // The per-world single instances (engine/core/singletons.h).
+  Singletons& singletons() { return singletons_; }
   // What the engine shows; the front end reads render().packet().
   RenderWorld& render() { return render_; }
   const RenderWorld& render() const { return render_; }
@@ -189,6 +192,7 @@ class Engine {
   std::vector<Object*> creating_;
   bool quitRequested_ = false;
   Mode mode_ = Mode::Play;
+  Singletons singletons_;
 };
 
 // Adds the engine modules' systems to a new engine (engine/engine_systems.cpp).

@@ -207,7 +207,7 @@ TEST(EpisodioController, ASecondControllerRemovesItsOwnObject) {
   eng::Object* second = w.scene->CreateRoot("Seconda");
   second->AddComponent<flow::EpisodioController>();
   w.Step();
-  EXPECT_EQ(flow::EpisodioController::Instance(), w.controller);
+  EXPECT_EQ(flow::EpisodioController::Instance(w.engine), w.controller);
   EXPECT_EQ(w.scene->Find("Seconda"), nullptr);
 }
 

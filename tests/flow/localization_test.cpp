@@ -238,7 +238,7 @@ TEST(Localization, ASecondManagerRemovesItself) {
   second->AddComponent<LocalizationManager>();
   EXPECT_TRUE(second->IsDestroyed());
   w.Step(2);
-  EXPECT_EQ(LocalizationManager::Instance(), w.manager);
+  EXPECT_EQ(LocalizationManager::Instance(w.engine), w.manager);
   EXPECT_EQ(w.T("A"), "Giuga");
 }
 

@@ -57,7 +57,7 @@ TEST(MainMenuScene, ANewPlayerNamesThemselvesChoosesOptionsAndAnEpisode) {
   m.engine.PushInput(eng::InputEvent::Pressed(eng::Key::Enter));
   m.Step();
   EXPECT_EQ(eng::Settings::GetString(flow::StoredSettings::kPlayerName), "Nàdia");
-  EXPECT_EQ(flow::MainmenuController::Instance()->PlayerName(), "Nàdia");
+  EXPECT_EQ(flow::MainmenuController::Instance(m.engine)->PlayerName(), "Nàdia");
 
   // Options: Italian, and the music slider pressed at a quarter of its width.
   m.Click(std::string(RealMenu::kColumn) + "/Options");

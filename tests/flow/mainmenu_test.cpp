@@ -180,7 +180,7 @@ TEST(MainMenu, EpisodeButtonLocksStoresAndLoadsAfterTheFade) {
   EXPECT_EQ(w.engine.scenes().ActiveSceneName(), "MainMenu");
   w.Step();
   EXPECT_EQ(w.engine.scenes().ActiveSceneName(), "Puntata");
-  EXPECT_EQ(flow::MainmenuController::Instance(), nullptr);
+  EXPECT_EQ(flow::MainmenuController::Instance(w.engine), nullptr);
 }
 
 TEST(MainMenu, AnEpisodeWithoutASceneLeavesTheMenuUsable) {
@@ -304,10 +304,10 @@ TEST(MainMenu, ASecondMenuRemovesItself) {
   eng::Object* second = w.scene->CreateRoot("Second");
   second->AddComponent<flow::MainmenuController>();
   EXPECT_TRUE(second->IsDestroyed());
-  EXPECT_EQ(flow::MainmenuController::Instance(), w.menu);
+  EXPECT_EQ(flow::MainmenuController::Instance(w.engine), w.menu);
   w.Step(2);
   EXPECT_EQ(w.scene->Find("Second"), nullptr);
-  EXPECT_EQ(flow::MainmenuController::Instance(), w.menu);
+  EXPECT_EQ(flow::MainmenuController::Instance(w.engine), w.menu);
 }
 
 TEST(MainMenu, SetPlayerNameStoresTheTextAsGiven) {

@@ -199,20 +199,20 @@ TEST(QuizController, MissingGameEntriesAreSkippedWithAWarning) {
 
 TEST(QuizController, SingleInstanceAndTheGameCountItGivesTheScorePanel) {
   SmallWorld w(2);
-  EXPECT_EQ(QuizController::Instance(), w.quiz);
-  EXPECT_EQ(quiz::QuizSequence::GameCount(), 2);
+  EXPECT_EQ(QuizController::Instance(w.engine), w.quiz);
+  EXPECT_EQ(quiz::QuizSequence::GameCount(w.engine), 2);
 
   eng::Object* second = w.scene->CreateRoot("Second");
   second->AddComponent<QuizController>();
   w.Step();
   EXPECT_EQ(w.scene->Find("Second"), nullptr);
-  EXPECT_EQ(QuizController::Instance(), w.quiz);
-  EXPECT_EQ(quiz::QuizSequence::GameCount(), 2);
+  EXPECT_EQ(QuizController::Instance(w.engine), w.quiz);
+  EXPECT_EQ(quiz::QuizSequence::GameCount(w.engine), 2);
 
   eng::Destroy(w.quiz->object());
   w.Step();
-  EXPECT_EQ(QuizController::Instance(), nullptr);
-  EXPECT_EQ(quiz::QuizSequence::GameCount(), std::nullopt);
+  EXPECT_EQ(QuizController::Instance(w.engine), nullptr);
+  EXPECT_EQ(quiz::QuizSequence::GameCount(w.engine), std::nullopt);
 }
 
 TEST(QuizController, ExitsFadeOnScaledTimeAndASecondExitReplacesTheFirst) {

@@ -64,7 +64,7 @@ TEST(StoredSettings, FlushPoints) {
   m.Step(70);
   auto* options = m.Get<OptionPanelController>("Canvas/Options");
 
-  flow::MainmenuController::Instance()->SetPlayerName("Nàdia");
+  flow::MainmenuController::Instance(m.engine)->SetPlayerName("Nàdia");
   m.Click(std::string(RealMenu::kColumn) + "/Options");
   m.Step(20);
   options->SetMusicVolume(0.5f);
@@ -84,7 +84,7 @@ TEST(StoredSettings, FlushPoints) {
   EXPECT_FLOAT_EQ(f.OnDisk().GetFloat(OptionPanelController::FxVolumeKey), 0.25f);
 
   // The episode chosen is not flushed, yet the episode scene reads it.
-  flow::MainmenuController::Instance()->SetPlayerName("Bustianu");
+  flow::MainmenuController::Instance(m.engine)->SetPlayerName("Bustianu");
   m.Click(std::string(RealMenu::kColumn) + "/Play");
   m.Step(72);
   m.Click(std::string(RealMenu::kCard) + "/Pages/Benvenuto/Next");
@@ -104,7 +104,7 @@ TEST(StoredSettings, DeletingSavedDataFlushesWhatItKeeps) {
   FileBackedMenu f;
   RealMenu& m = f.menu;
   m.Step(70);
-  flow::MainmenuController::Instance()->SetPlayerName("Nàdia");
+  flow::MainmenuController::Instance(m.engine)->SetPlayerName("Nàdia");
   eng::Settings::SetInt(keys::kCurrentEpisodio, 2);
   eng::Settings::Flush();
   m.Get<OptionPanelController>("Canvas/Options")->DeleteSavedData();

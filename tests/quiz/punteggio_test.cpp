@@ -61,7 +61,6 @@ class PanelWorld : public GameWorld {
       : GameWorld("PunteggioTest", PanelScene(std::move(rows), std::move(fields))) {
     panel = Get<quiz::PunteggioController>(kPanel);
   }
-  ~PanelWorld() { quiz::QuizSequence::SetGameCountSource({}); }
 
   // What the sequence does after game `index`.
   void Open(int index) {
@@ -79,8 +78,8 @@ class PanelWorld : public GameWorld {
   quiz::PunteggioController* panel = nullptr;
 };
 
-void SequenceOf(int games) {
-  quiz::QuizSequence::SetGameCountSource([games]() -> std::optional<int> { return games; });
+void SequenceOf(eng::Engine& engine, int games) {
+  quiz::QuizSequence::SetGameCountSource(engine, [games]() -> std::optional<int> { return games; });
 }
 
 TEST(PunteggioPanel, MiddleGameRunsTheBarAndTheLastLeavesItEmpty) {
@@ -97,7 +96,7 @@ TEST(PunteggioPanel, MiddleGameRunsTheBarAndTheLastLeavesItEmpty) {
   };
   for (const auto& c : cases) {
     PanelWorld w(ThreeRows(), {{"punteggioTime", 4}});
-    if (c.sequenceGames) SequenceOf(*c.sequenceGames);
+    if (c.sequenceGames) SequenceOf(w.engine, *c.sequenceGames);
     w.Open(c.index);
     EXPECT_EQ(w.Alpha(), 0);
     EXPECT_EQ(w.Fill(), c.barRuns ? 1 : 0) << "game " << c.index;
@@ -128,7 +127,7 @@ TEST(PunteggioPanel, MiddleGameRunsTheBarAndTheLastLeavesItEmpty) {
 // timed close where they are, and they go on from there.
 TEST(PunteggioPanel, PauseHoldsTheFadesTheBarAndTheTimedClose) {
   PanelWorld w(ThreeRows(), {{"punteggioTime", 4}});
-  SequenceOf(3);
+  SequenceOf(w.engine, 3);
   w.Open(0);
   w.StepSeconds(0.25);
   const float fadingIn = w.Alpha();
@@ -163,7 +162,7 @@ TEST(PunteggioPanel, PauseHoldsTheFadesTheBarAndTheTimedClose) {
 
 TEST(PunteggioPanel, ReopeningStartsAgainFromTransparentWithAFullBar) {
   PanelWorld w(ThreeRows(), {{"punteggioTime", 1}});
-  SequenceOf(3);
+  SequenceOf(w.engine, 3);
   w.Open(0);
   w.StepSeconds(2);
   ASSERT_FALSE(w.panel->IsActive());
@@ -220,7 +219,7 @@ TEST(PunteggioPanel, CloseBeforeOpenFindsItsCanvasGroup) {
 TEST(PunteggioPanel, ShortTimeCannotMakeTwoFadesFight) {
   for (bool last : {false, true}) {
     PanelWorld w(ThreeRows(), {{"punteggioTime", 0.125}});
-    SequenceOf(last ? 1 : 3);
+    SequenceOf(w.engine, last ? 1 : 3);
     w.Open(0);
     std::vector<float> alphas;
     for (int f = 0; f < kFramesPerSecond && w.panel->IsActive(); ++f) {
@@ -237,7 +236,7 @@ TEST(PunteggioPanel, ShortTimeCannotMakeTwoFadesFight) {
 
 TEST(PunteggioPanel, OpeningDuringTheClosingFadeStopsIt) {
   PanelWorld w(ThreeRows(), {{"punteggioTime", 2}});
-  SequenceOf(3);
+  SequenceOf(w.engine, 3);
   w.Open(0);
   w.StepSeconds(1);
   w.panel->ClosePanel();
@@ -252,16 +251,16 @@ TEST(PunteggioPanel, OpeningDuringTheClosingFadeStopsIt) {
 
 TEST(PunteggioPanel, SecondPanelRemovesItselfAndTheFirstStaysRegistered) {
   PanelWorld w;
-  EXPECT_EQ(quiz::PunteggioController::Instance(), w.panel);
+  EXPECT_EQ(quiz::PunteggioController::Instance(w.engine), w.panel);
   eng::Object* second = w.scene->CreateRoot("Secondo");
   second->AddComponent<quiz::PunteggioController>();
   EXPECT_TRUE(second->IsDestroyed());
   w.Step();
   EXPECT_EQ(w.scene->Find("Secondo"), nullptr);
-  EXPECT_EQ(quiz::PunteggioController::Instance(), w.panel);
+  EXPECT_EQ(quiz::PunteggioController::Instance(w.engine), w.panel);
   eng::Destroy(w.Find(kPanel));
   w.Step();
-  EXPECT_EQ(quiz::PunteggioController::Instance(), nullptr);
+  EXPECT_EQ(quiz::PunteggioController::Instance(w.engine), nullptr);
 }
 
 // The scoreboard ------------------------------------------------------------
