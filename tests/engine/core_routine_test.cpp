@@ -265,7 +265,7 @@ const RoutineCase kRoutineCases[] = {
 
     {"AwaitingATweenResumesTheFrameAfterItCompletes",
      [](World& w, Host& h) {
-       h.StartRoutine(AwaitsTween(Tweens::Float(nullptr, 0, 1, 4 * kDt, {}, {.onComplete = [] {
+       h.StartRoutine(AwaitsTween(TweenManager::Of(w.engine).Float(nullptr, 0, 1, 4 * kDt, {}, {.onComplete = [] {
                                                   Note(At("completed"));
                                                 }})));
        w.Step(6);
@@ -274,7 +274,7 @@ const RoutineCase kRoutineCases[] = {
 
     {"AwaitingAKilledTweenResumesTheFrameAfterTheKill",
      [](World& w, Host& h) {
-       TweenHandle t = Tweens::Float(nullptr, 0, 1, 100, {});
+       TweenHandle t = TweenManager::Of(w.engine).Float(nullptr, 0, 1, 100, {});
        h.StartRoutine(AwaitsTween(t));
        w.Step(2);
        Tweens::Kill(t);

@@ -133,11 +133,11 @@ TEST_F(RenderPacket, DrawnComponentsFreeTheirProxiesAndTexts) {
     o->AddComponent<Label>()->SetText("riga " + std::to_string(i));
     made.push_back(o);
   }
-  ASSERT_EQ(BuildDrawList().size(), 5u);
+  ASSERT_EQ(BuildDrawList(engine).size(), 5u);
   EXPECT_EQ(engine.render().strings().size(), 5u);
   for (Object* o : made) Destroy(o);
   engine.Step(kDt);
-  EXPECT_TRUE(BuildDrawList().empty());
+  EXPECT_TRUE(BuildDrawList(engine).empty());
   EXPECT_EQ(engine.render().strings().size(), 0u) << "the texts of destroyed labels are released";
 }
 
@@ -145,10 +145,10 @@ TEST_F(RenderPacket, InvalidateRebuildsTheSameItems) {
   auto* label = Element(canvas, "Title", {10, 100}, {300, 50})->AddComponent<Label>();
   label->SetText("Opzioni");
   Element(canvas, "Box", {0, 0}, {10, 10})->AddComponent<Image>()->sprite = "pulsante";
-  const std::vector<DrawItem> before = BuildDrawList();
+  const std::vector<DrawItem> before = BuildDrawList(engine);
   const uint64_t serial = engine.render().packet().serial;
   engine.render().Invalidate();
-  const std::vector<DrawItem> after = BuildDrawList();
+  const std::vector<DrawItem> after = BuildDrawList(engine);
   EXPECT_NE(engine.render().packet().serial, serial);
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(after[0].text, "Opzioni");
@@ -163,7 +163,7 @@ TEST_F(RenderPacket, ClonedGraphicsGetProxiesOfTheirOwn) {
   copy->GetComponent<Label>()->SetText("due");
   Destroy(row);
   engine.Step(kDt);
-  const std::vector<DrawItem> items = BuildDrawList();
+  const std::vector<DrawItem> items = BuildDrawList(engine);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].text, "due") << "destroying the original leaves the copy drawn";
 }
