@@ -139,7 +139,7 @@ TEST_F(UiScrollList, PressesReachOnlyWhatTheViewShows) {
   ASSERT_EQ(clicks.size(), 2u);
   EXPECT_EQ(clicks[0], "Row2");
   EXPECT_EQ(clicks[1], "Row2");
-  EXPECT_EQ(HitTest({250, 90}), nullptr);
+  EXPECT_EQ(HitTest(engine, {250, 90}), nullptr);
 }
 
 TEST_F(UiScrollList, ShrinkingContentPullsTheOffsetBack) {
