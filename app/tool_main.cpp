@@ -78,7 +78,7 @@ int RunCommand(const std::string& file, const std::string& command, bool dryRun)
     else if (command == "CercaAttori") message = tool->CercaAttori();
     else if (command == "CercaTelecamere") message = tool->CercaTelecamere();
     else {
-      noStudio = studio::TvStudioController::Instance() == nullptr;
+      noStudio = studio::TvStudioController::Instance(tool->engine()) == nullptr;
       message = tool->LeggiAncoreDalloStudio();
     }
   }

@@ -158,7 +158,7 @@ eng::Object* PuntataTimeline::CopiaAncora(eng::Object* anchor, const std::string
 }
 
 std::string PuntataTimeline::LeggiAncoreDalloStudio() {
-  studio::TvStudioController* studio = studio::TvStudioController::Instance();
+  studio::TvStudioController* studio = studio::TvStudioController::Instance(engine());
   if (!studio) {
     const std::string message = "Nessun TvStudioController nella scena aperta.";
     eng::Log::Warning(kPrefisso + message, object());
