@@ -146,6 +146,20 @@ std::optional<json> ReadJson(const std::string& name, const std::string& text) {
   }
 }
 
+// What loads but would play wrongly: warned when the file is read (the games
+// still warn again when they meet it while playing).
+void WarnDoubtful(const std::string& name, const Episodio& e) {
+  for (std::size_t i = 0; i < e.colpoSeccoQuestions.size(); ++i) {
+    const quiz::ColpoSeccoQuestion& q = e.colpoSeccoQuestions[i];
+    if (q.correctAnswerIndex < 0 || static_cast<std::size_t>(q.correctAnswerIndex) >= q.answers.size())
+      WarnBroken(name, "colpoSeccoQuestions[" + std::to_string(i) + "].correctAnswerIndex",
+                 std::to_string(q.correctAnswerIndex) + " fuori dalle risposte (" + std::to_string(q.answers.size()) +
+                     ")");
+  }
+  if (e.colpoSeccoQuestions.empty() && e.treIndiziEntries.empty() && e.lingeaGiustaEntries.empty())
+    WarnBroken(name, "", "nessuna domanda (colpoSeccoQuestions, treIndiziEntries e lingeaGiustaEntries sono vuote)");
+}
+
 // Loaded episodes by content folder and name.
 std::map<std::pair<std::string, std::string>, EpisodioRef>& Cache() {
   static std::map<std::pair<std::string, std::string>, EpisodioRef> cache;
@@ -165,6 +179,7 @@ EpisodioRef Parse(const std::string& name, const std::string& text) {
     e->resourceName = name;
     e->assetName = name;
     Fill(*j, *e);
+    WarnDoubtful(name, *e);
     return e;
   } catch (const Broken& ex) {
     WarnBroken(name, ex.place.empty() ? "documento" : ex.place, ex.what());

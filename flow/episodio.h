@@ -7,7 +7,9 @@
 // keep the defaults. A file that is not JSON, holds an unknown key, a value
 // of the wrong kind or an integer outside 32 bits is broken: it is reported
 // by name and place ("puntata_2: colpoSeccoQuestions[1].correctAnswerIndex:
-// ...") and not loaded, and every other episode still plays.
+// ...") and not loaded, and every other episode still plays. An episode
+// that loads but would play wrongly (a correctAnswerIndex outside its
+// answers, no item in any of the three lists) is warned about when read.
 //
 // content/episodes/index.json lists the episodes in menu order:
 //   {"episodes": ["puntata_1", "puntata_2", ...]}

@@ -42,8 +42,14 @@ float OptionPanelController::VolumeToDb(float value) {
 
 float OptionPanelController::StoredVolume(const char* key, float defaultValue) {
   // A hand-edited file may hold any number; above 1 it would drive the mixer
-  // up to +20 dB.
-  return std::clamp(eng::Settings::GetFloat(key, defaultValue), 0.0f, 1.0f);
+  // up to +20 dB. Not a number at all, it would pass the clamp and read as silence.
+  const float value = eng::Settings::GetFloat(key, defaultValue);
+  if (std::isnan(value)) {
+    eng::Log::Warning(std::string("[Opzioni] Volume salvato non valido in \"") + key +
+                      "\": uso il valore predefinito.");
+    return defaultValue;
+  }
+  return std::clamp(value, 0.0f, 1.0f);
 }
 
 void OptionPanelController::Awake() {

@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/storage/settings.h"
+#include "engine/ui/utf8.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_tweens.h"
@@ -135,6 +136,7 @@ eng::Routine QuizController::StartupRoutine() {
   if (const EpisodioRef episodio = Episodio()) LoadEpisodioQuestions(*episodio);
 
   playerName_ = eng::Settings::GetString(StoredSettings::kPlayerName, StoredSettings::kDefaultPlayerName);
+  playerName_.resize(eng::utf8::PrefixBytes(playerName_, StoredSettings::kPlayerNameMaxCharacters));
   if (eng::Label* label = playerNamelabel.get()) label->SetText(playerName_);
   if (quiz::PunteggioController* panel = punteggioPanel.get())
     if (eng::Label* label = panel->playerNameLabel.get()) label->SetText(playerName_);

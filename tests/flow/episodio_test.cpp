@@ -177,12 +177,43 @@ TEST(Episodio, BundledEpisodesLoadInIndexOrderWithTheirItems) {
   EXPECT_EQ(Episodes::Load(episodes[0]->resourceName), episodes[0]);
 }
 
+// Episodes that load but would play wrongly are warned about when read, and
+// still load (the games handle them while playing).
+TEST(Episodio, DoubtfulEpisodesLoadWithAWarningWhenRead) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<Case> cases = {
+      {R"({"treIndiziEntries": [{}]})", {}},
+      {R"({"colpoSeccoQuestions": [{"correctAnswerIndex": 3}]})", {}},  // four answers by default
+      {R"({"colpoSeccoQuestions": [{"correctAnswerIndex": 0}, {"correctAnswerIndex": 4}]})",
+       {"[Episodio] dubbia: colpoSeccoQuestions[1].correctAnswerIndex: 4 fuori dalle risposte (4)."}},
+      {R"({"colpoSeccoQuestions": [{"answers": ["a", "b"], "correctAnswerIndex": -1}]})",
+       {"[Episodio] dubbia: colpoSeccoQuestions[0].correctAnswerIndex: -1 fuori dalle risposte (2)."}},
+      {R"({"colpoSeccoQuestions": [{"answers": [], "correctAnswerIndex": 0}]})",
+       {"[Episodio] dubbia: colpoSeccoQuestions[0].correctAnswerIndex: 0 fuori dalle risposte (0)."}},
+      {R"({"idpuntata": 4})",
+       {"[Episodio] dubbia: nessuna domanda (colpoSeccoQuestions, treIndiziEntries e lingeaGiustaEntries sono "
+        "vuote)."}},
+      {R"({"colpoSeccoQuestions": [], "treIndiziEntries": [], "lingeaGiustaEntries": []})",
+       {"[Episodio] dubbia: nessuna domanda (colpoSeccoQuestions, treIndiziEntries e lingeaGiustaEntries sono "
+        "vuote)."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    eng::LogCapture log;
+    EXPECT_NE(Episodes::Parse("dubbia", c.text), nullptr);
+    EXPECT_EQ(log.Warnings(), c.warnings);
+  }
+}
+
 TEST(Episodio, ABrokenEpisodeIsLeftOutAndTheOthersStillLoad) {
   ContentDir dir;
   dir.Write("index", R"({"episodes": ["uno", "rotta", "manca", "due"]})");
-  dir.Write("uno", R"({"idpuntata": 1})");
+  dir.Write("uno", R"({"idpuntata": 1, "treIndiziEntries": [{}]})");
   dir.Write("rotta", "{\n  \"idpuntata\": 2,\n  \"colpoSeccoQuestions\": [\n");
-  dir.Write("due", R"({"idpuntata": 3})");
+  dir.Write("due", R"({"idpuntata": 3, "treIndiziEntries": [{}]})");
   eng::LogCapture log;
   const auto episodes = Episodes::LoadIndex();
   ASSERT_EQ(episodes.size(), 2u);

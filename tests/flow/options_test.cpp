@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -113,6 +114,22 @@ TEST(Options, StoredVolumesOutsideTheRangeAreClamped) {
     EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::MusicVolumeKey, -1), c.read);
     EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::FxVolumeKey, -1), c.read);
   }
+}
+
+// A stored volume that is not a number ("nan" in the file) reads as the
+// designer default, with a warning, instead of passing for silence.
+TEST(Options, AStoredVolumeThatIsNotANumberReadsAsTheDefaultWithAWarning) {
+  OptionsWorld w;
+  eng::Settings::SetFloat(OptionPanelController::MusicVolumeKey, std::numeric_limits<float>::quiet_NaN());
+  eng::LogCapture log;
+  w.Step();
+  EXPECT_FLOAT_EQ(Param("MusicVolume"), OptionPanelController::VolumeToDb(0.8f));
+  EXPECT_EQ(log.Warnings(), std::vector<std::string>{
+                                "[Opzioni] Volume salvato non valido in \"option_music_volume\": uso il valore predefinito."});
+  w.OpenOptions();
+  EXPECT_FLOAT_EQ(w.MusicSlider()->Value(), 0.8f);
+  w.options_->DeleteSavedData();
+  EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::MusicVolumeKey, -1), 0.8f) << "deletion keeps the default";
 }
 
 TEST(Options, TheSlidersSetTheVolumes) {

@@ -5,6 +5,8 @@
 // games runs in puntata_scene_test.cpp.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 #include "flow/quiz_controller.h"
+#include "flow/stored_settings.h"
 #include "flow_test_support.h"
 #include "quiz/colpo_secco_controller.h"
 #include "quiz/quiz_sequence.h"
@@ -173,6 +176,33 @@ TEST(QuizController, AnEmptyStoredNameIsShownEmptyAndNothingStoredShowsGiocatore
     w.Step();
     EXPECT_EQ(w.Get<eng::Label>("Canvas/Name")->Text(), stored.value_or("Giocatore"));
   }
+}
+
+// The name field limits what is typed; a name stored by hand (or damaged) is
+// held to the same limit when the episode scene reads it.
+TEST(QuizController, AStoredNameIsCutToTheNameFieldsLimit) {
+  std::string grave;
+  for (int i = 0; i < 30; ++i) grave += "\xC3\xA8";  // "è", two bytes each
+  struct Case {
+    std::string stored, shown;
+  };
+  for (const Case& c : {Case{std::string(10 << 20, 'x'), std::string(24, 'x')},
+                        Case{grave, grave.substr(0, 48)},
+                        Case{std::string(24, 'y'), std::string(24, 'y')}}) {
+    SmallWorld w;
+    eng::Settings::SetString("player_name", c.stored);
+    w.Step();
+    EXPECT_EQ(w.quiz->PlayerName(), c.shown);
+    EXPECT_EQ(w.Get<eng::Label>("Canvas/Name")->Text(), c.shown);
+  }
+  // The limit is the menu's own name field's.
+  std::ifstream in(std::string(QS_CONTENT_DIR) + "/scenes/MainMenu.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t field = text.find("\"type\": \"InputField\"");
+  ASSERT_NE(field, std::string::npos);
+  const std::string limit =
+      "\"characterLimit\": " + std::to_string(flow::StoredSettings::kPlayerNameMaxCharacters) + ",";
+  EXPECT_EQ(text.substr(text.find("\"characterLimit\"", field), limit.size()), limit);
 }
 
 TEST(QuizController, MissingGameEntriesAreSkippedWithAWarning) {
