@@ -7,6 +7,7 @@
 
 #include "characters/face_rig.h"
 #include "engine/core/component.h"
+#include "engine/core/enum_range.h"
 
 namespace eng {
 class Object;
@@ -46,5 +47,7 @@ class CharacterEyeCopy : public eng::Component {
   std::vector<Coppia> coppie_;
   bool dirty_ = true;
 };
+
+QS_ENUM_RANGE(CharacterEyeCopy::Occhio, Sinistro, Destro)
 
 }  // namespace characters

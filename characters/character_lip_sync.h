@@ -13,6 +13,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/storage/text_asset.h"
+#include "engine/core/enum_range.h"
 
 namespace characters {
 
@@ -83,5 +84,7 @@ class CharacterLipSync : public eng::Component {
 
 void from_json(const nlohmann::json& j, CharacterLipSync::Viseme& v);
 void to_json(nlohmann::json& j, const CharacterLipSync::Viseme& v);
+
+QS_ENUM_RANGE(CharacterLipSync::LipSyncMode, AudioVolume, RhubarbJson)
 
 }  // namespace characters

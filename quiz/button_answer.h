@@ -18,6 +18,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
+#include "engine/core/enum_range.h"
 
 namespace eng {
 class Button;
@@ -65,5 +66,7 @@ class ButtonAnswer : public eng::Component {
   int clickListener_ = 0;
   std::vector<std::string> warned_;
 };
+
+QS_ENUM_RANGE(ButtonAnswer::FeedbackType, Background, Label)
 
 }  // namespace Talvorin::UI

@@ -6,6 +6,7 @@
 
 #include "engine/core/entity.h"
 #include "quiz/scene_record.h"
+#include "engine/core/enum_range.h"
 
 namespace eng {
 class Button;
@@ -36,6 +37,8 @@ struct LineaGiustaRow {
                       SceneField("downButton", &LineaGiustaRow::downButton)};
   }
 };
+
+QS_ENUM_RANGE(LineaGiustaRow::FeedbackType, Background, Label)
 
 }  // namespace quiz
 

@@ -23,6 +23,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/math.h"
 #include "engine/routine/routine.h"
+#include "engine/core/enum_range.h"
 
 namespace studio {
 
@@ -145,6 +146,8 @@ class FarettiController : public FarettiSettings {
   eng::RoutineHandle sequenceEffect_;
   eng::RoutineHandle colorSequenceEffect_;
 };
+
+QS_ENUM_RANGE(FarettiSettings::SequenceLoop, None, Yoyo)
 
 }  // namespace studio
 

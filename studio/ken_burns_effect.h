@@ -19,6 +19,7 @@
 #include "engine/tween/easing_curve.h"
 #include "engine/ui/rect_transform.h"
 #include "studio/unshared.h"
+#include "engine/core/enum_range.h"
 
 namespace studio {
 
@@ -103,6 +104,9 @@ class KenBurnsEffect : public eng::Component {
   };
   Unshared<Run> run_;
 };
+
+QS_ENUM_RANGE(KenBurnsEffect::LoopMode, Once, PingPong)
+QS_ENUM_RANGE(KenBurnsEffect::TimingMode, Duration, Speed)
 
 }  // namespace studio
 

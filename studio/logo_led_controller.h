@@ -18,6 +18,7 @@
 #include "engine/core/reflection.h"
 #include "engine/routine/routine.h"
 #include "studio/unshared.h"
+#include "engine/core/enum_range.h"
 
 namespace studio {
 
@@ -115,5 +116,7 @@ class LogoLedController : public eng::Component {
   };
   Unshared<Effects> fx_;
 };
+
+QS_ENUM_RANGE(LogoLedController::RunningLoop, None, Yoyo)
 
 }  // namespace studio

@@ -16,6 +16,7 @@
 #include "engine/core/reflection.h"
 #include "engine/render/light.h"
 #include "studio/unshared.h"
+#include "engine/core/enum_range.h"
 
 namespace studio {
 
@@ -74,5 +75,7 @@ class LuciStrobo : public eng::Component {
   };
   Unshared<Run> run_;
 };
+
+QS_ENUM_RANGE(LuciStrobo::ModalitaColore, Sequenza, ArcobalenoContinuo)
 
 }  // namespace studio

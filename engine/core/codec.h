@@ -4,6 +4,7 @@
 // engine modules specialise it for their own (audio clips, ...). Records
 // with nlohmann from_json/to_json are read through those.
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/entity.h"
+#include "engine/core/enum_range.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
@@ -145,14 +147,26 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Remap(T&, const RefRemap&) {}
 };
 
-// Enumerations are written as their number.
+// Enumerations are written as their number, one of those QS_ENUM_RANGE
+// declares for the type.
+template <class T>
+concept HasEnumRange = requires(T v) {
+  { QsEnumRange(v) } -> std::same_as<EnumRange>;
+};
+
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static const char* Name() { return "enum"; }
   static void Read(const json& j, LoadContext& ctx, T& out) {
+    static_assert(HasEnumRange<T>, "declare the values of this enumeration with QS_ENUM_RANGE beside it");
     if (!j.is_number_integer()) ctx.Fail("expected an enumeration number, found " + JsonTypeName(j));
     CheckRange<std::underlying_type_t<T>>(j, ctx);
-    out = static_cast<T>(j.get<std::underlying_type_t<T>>());
+    const auto value = j.get<std::underlying_type_t<T>>();
+    constexpr EnumRange range = QsEnumRange(T{});
+    if (static_cast<long long>(value) < range.first || static_cast<long long>(value) > range.last)
+      ctx.Fail("enumeration value " + j.dump() + " out of range (" + std::to_string(range.first) + " to " +
+               std::to_string(range.last) + ")");
+    out = static_cast<T>(value);
   }
   static json Write(T v) { return static_cast<int>(v); }
   static void Remap(T&, const RefRemap&) {}

@@ -51,6 +51,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/entity.h"
 #include "engine/core/math.h"
+#include "engine/core/enum_range.h"
 #include "engine/routine/routine.h"
 
 namespace eng {
@@ -75,6 +76,7 @@ enum class Ease : int {
   InBounce = 28, OutBounce = 29, InOutBounce = 30,
   Flash = 31, InFlash = 32, OutFlash = 33, InOutFlash = 34,
 };
+QS_ENUM_RANGE(Ease, Linear, InOutFlash)
 
 // The single easing of every tween that names none.
 inline constexpr Ease kDefaultEase = Ease::OutQuad;

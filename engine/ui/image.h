@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ui/graphic.h"
+#include "engine/core/enum_range.h"
 
 namespace eng {
 
@@ -29,5 +30,8 @@ class Image : public Graphic {
   // fillAmount clamped to 0..1 (1 for Simple images).
   float EffectiveFill() const;
 };
+
+QS_ENUM_RANGE(ImageType, Simple, Filled)
+QS_ENUM_RANGE(FillMethod, Horizontal, Radial360)
 
 }  // namespace eng

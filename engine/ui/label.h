@@ -19,6 +19,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text_measure.h"
+#include "engine/core/enum_range.h"
 
 namespace eng {
 
@@ -69,5 +70,7 @@ class Label : public Graphic {
   uint64_t version_ = 0;
   mutable Cache cache_;
 };
+
+QS_ENUM_RANGE(TextAlignment, TopLeft, BottomRight)
 
 }  // namespace eng

@@ -51,11 +51,13 @@ TEST(ButtonAnswer, VerdictsColourThePartsTheirTypeNames) {
       {FT::Label, "w", {grey, kWrong, kWrong}},
       {FT::Label, "wc", {grey, kRight, kRight}},
       {FT::Label, "cw", {grey, kWrong, kWrong}},
-      {static_cast<FT>(7), "cw", {grey, grey, grey}},
+      {static_cast<FT>(7), "cw", {grey, grey, grey}},  // set by code: a scene file cannot hold it
   };
   for (const auto& c : cases) {
-    ButtonsWorld w(ButtonsOnly(c.type));
+    const bool named = c.type == FT::Background || c.type == FT::Label;
+    ButtonsWorld w(ButtonsOnly(named ? c.type : FT::Background));
     ButtonAnswer* b = w.Answer(0);
+    b->type = c.type;
     b->background->color = b->border->color = b->label->color = grey;
     for (const char* s = c.steps; *s; ++s) *s == 'c' ? b->ShowCorrect() : b->ShowWrong();
     ExpectLook(LookOf(w, 0), c.look, std::string("type ") + std::to_string(static_cast<int>(c.type)) + " " + c.steps);
