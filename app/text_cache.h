@@ -8,8 +8,10 @@
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "app/sdl_handle.h"
 
@@ -22,6 +24,7 @@ struct TextFormat {
   bool bold = false;
   int wrapWidth = 0;  // 0: break lines at newlines only
   TextAlign align = TextAlign::Left;  // of lines within the block
+  int maxHeight = 0;  // 0: every line; else only the lines that start above it (at least one)
 };
 
 class TextCache {
@@ -48,17 +51,14 @@ class TextCache {
   // texture, zero size). The texture stays valid until the next call that
   // renders a new text, which may evict it.
   const Rendered& Get(const std::string& text, const TextFormat& format);
-  // Size of the drawn block in pixels.
-  SDL_Point Measure(const std::string& text, const TextFormat& format) {
-    const Rendered& r = Get(text, format);
-    return {r.w, r.h};
-  }
+  // Size of the drawn block in pixels, from the layout alone (nothing is rendered).
+  SDL_Point Measure(std::string_view text, const TextFormat& format);
 
   size_t size() const { return entries_.size(); }
   size_t bytes() const { return bytes_; }
 
  private:
-  using Key = std::tuple<std::string, int, bool, int, TextAlign>;
+  using Key = std::tuple<std::string, int, bool, int, TextAlign, int>;
   struct KeyHash {
     size_t operator()(const Key& k) const;
   };
@@ -67,6 +67,18 @@ class TextCache {
     TexturePtr texture;
     Rendered rendered;
   };
+
+  // A laid-out block: each line's bytes in the text and its width.
+  struct Line {
+    size_t begin, end;
+    int width;
+  };
+  struct Layout {
+    std::vector<Line> lines;
+    int width = 0;
+    int height = 0;
+  };
+  static Layout LayOut(TTF_Font* font, std::string_view text, const TextFormat& format);
 
   TTF_Font* Font(int size, bool bold);
   static size_t Bytes(const Rendered& r) { return static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4; }

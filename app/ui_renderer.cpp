@@ -56,7 +56,7 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, std::filesystem::path imagesDir)
     if (utf8.empty()) return {};
     TextFormat format{FontPixels(style.fontSize), style.bold,
                       style.wrapWidth > 0 ? std::max(1, static_cast<int>(style.wrapWidth)) : 0, TextAlign::Left};
-    const SDL_Point size = text_.Measure(std::string(utf8), format);
+    const SDL_Point size = text_.Measure(utf8, format);
     return {static_cast<float>(size.x), static_cast<float>(size.y)};
   });
 }
@@ -220,11 +220,13 @@ void UiRenderer::DrawRepeated(const Item& item, SDL_Texture* texture, int tw, in
 template <class Item>
 void UiRenderer::DrawText(const Item& item, const std::string& text) {
   if (text.empty()) return;
+  // At most the lines that start inside the rectangle are drawn.
   const TextFormat format{FontPixels(item.fontSize), item.bold,
-                          item.wrap ? std::max(1, static_cast<int>(item.rect.w)) : 0, LineAlign(item.alignment)};
+                          item.wrap ? std::max(1, static_cast<int>(item.rect.w)) : 0, LineAlign(item.alignment),
+                          std::max(1, static_cast<int>(std::ceil(item.rect.h)))};
   const TextCache::Rendered& block = text_.Get(text, format);
   if (!block.texture) return;
-  // The block sits in the rectangle by the alignment; it may overflow it.
+  // The block sits in the rectangle by the alignment; its last line may overflow it.
   const float w = static_cast<float>(block.w), h = static_cast<float>(block.h);
   const float x = item.rect.x + (item.rect.w - w) * static_cast<float>(Column(item.alignment)) / 2;
   const float y = item.rect.y + (item.rect.h - h) * static_cast<float>(Row(item.alignment)) / 2;

@@ -3,6 +3,7 @@
 
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/utf8.h"
 
 namespace eng {
 
@@ -14,6 +15,12 @@ Label::Label() {
 void Label::SetText(std::string text) {
   text_ = std::move(text);
   ++version_;
+}
+
+std::string_view Label::DrawnText() const {
+  const std::string_view text = text_;
+  if (text.size() <= kMaxDrawnCodePoints) return text;  // no more code points than bytes
+  return text.substr(0, utf8::PrefixBytes(text, kMaxDrawnCodePoints));
 }
 
 Rect Label::LayoutRect() const {
@@ -30,12 +37,13 @@ TextStyle Label::Style(const Rect& layout) const {
 
 Vec2 Label::MeasuredSize(const TextStyle& style) const {
   const uint64_t generation = TextMeasurerGeneration();
-  const bool fresh = cache_.valid && cache_.generation == generation && cache_.text == text_ &&
+  const std::string_view drawn = DrawnText();
+  const bool fresh = cache_.valid && cache_.generation == generation && cache_.text == drawn &&
                      cache_.style.fontSize == style.fontSize && cache_.style.bold == style.bold &&
                      cache_.style.wrapWidth == style.wrapWidth;
   if (!fresh) {
-    cache_.size = MeasureText(text_, style);
-    cache_.text = text_;
+    cache_.size = MeasureText(drawn, style);
+    cache_.text = drawn;
     cache_.style = style;
     cache_.generation = generation;
     cache_.valid = true;

@@ -13,7 +13,9 @@
 // Labels are not raycast targets by default (raycastTarget false), so text
 // laid over controls never takes their presses.
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "engine/core/reflection.h"
 #include "engine/ui/graphic.h"
@@ -41,6 +43,11 @@ class Label : public Graphic {
   bool wrap = true;     // wrap at the rectangle's width
 
   const std::string& Text() const { return text_; }
+  // What is measured and drawn: the text, cut after kMaxDrawnCodePoints. No
+  // box shows more, and a huge text (a damaged file, a pasted book) then
+  // costs no more than a full box.
+  static constexpr size_t kMaxDrawnCodePoints = 32768;
+  std::string_view DrawnText() const;
   void SetText(std::string text);
   uint64_t TextVersion() const { return version_; }
 

@@ -331,7 +331,7 @@ TextId UiProducer::NameOf(Graphic& g, RenderWorld& world) {
   if (bits & ui_kind::kLabel) {
     const auto& label = static_cast<const Label&>(g);
     if (p.textKnown && p.textVersion == label.TextVersion()) return p.name;
-    next = {world.strings().Acquire(label.Text()), label.TextVersion(), true};
+    next = {world.strings().Acquire(label.DrawnText()), label.TextVersion(), true};
   } else {
     const std::string& want =
         (bits & ui_kind::kImage) ? static_cast<const Image&>(g).sprite : static_cast<const RawImage&>(g).texture;

@@ -3,6 +3,9 @@
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 namespace {
 
 using app::TextCache;
@@ -80,6 +83,76 @@ TEST_F(TextCacheTest, StaysWithinItsByteBudget) {
   TextCache tiny(renderer_, 10, 16);
   EXPECT_NE(tiny.Get("Casteddu", f).texture, nullptr);
   EXPECT_EQ(tiny.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The layout gives the same block as the font library's own wrapped renderer
+// did for ordinary texts, so labels look as they did.
+TEST_F(TextCacheTest, OrdinaryTextsLayOutAsTheLibrarysWrappedRenderer) {
+  TextCache cache(renderer_);
+  TTF_Font* font = TTF_OpenFont(TextCache::kRegularFont, 24);
+  ASSERT_NE(font, nullptr);
+  const char* texts[] = {"Nùgoro e Àlghero",
+                         "Chi ha scritto la Divina Commedia?",
+                         "una\ndue righe",
+                         "parola lunghissimasenzaspazi e corta",
+                         "  spazi  in  mezzo  ",
+                         "a\n\nb"};
+  for (const char* text : texts)
+    for (int wrap : {0, 60, 150, 400}) {
+      SCOPED_TRACE(std::string(text) + " / " + std::to_string(wrap));
+      SDL_Surface* old = TTF_RenderUTF8_Blended_Wrapped(font, text, SDL_Color{255, 255, 255, 255}, wrap);
+      ASSERT_NE(old, nullptr) << TTF_GetError();
+      const SDL_Point size = cache.Measure(text, TextFormat{24, false, wrap, app::TextAlign::Left});
+      EXPECT_EQ(size.y, old->h);
+      EXPECT_EQ(size.x, old->w);
+      SDL_FreeSurface(old);
+    }
+  TTF_CloseFont(font);
+}
+
+// Texts of 10 MB (a damaged episode, table or settings file): the block
+// holds only the lines that start inside the box, and is laid out and drawn
+// in time that follows them, not the text.
+TEST_F(TextCacheTest, HugeTextsDrawOnlyWhatTheBoxShowsInBoundedTime) {
+  std::string words, oneWord(10 << 20, 'x'), lines;
+  while (words.size() < (10u << 20)) words += "parola ";
+  while (lines.size() < (10u << 20)) lines += "riga\n";
+  TextCache cache(renderer_);
+  const int lineSkip = [] {
+    TTF_Font* f = TTF_OpenFont(TextCache::kRegularFont, 20);
+    const int skip = TTF_FontLineSkip(f);
+    TTF_CloseFont(f);
+    return skip;
+  }();
+  struct Case {
+    const char* what;
+    const std::string& text;
+    int wrap;
+    int maxWidth;
+    bool fillsTheBox;
+  };
+  const Case cases[] = {{"words, wrapped", words, 400, 400, true},
+                        {"one word, wrapped", oneWord, 400, 400, true},
+                        {"one word, unwrapped", oneWord, 0, 8192, false},
+                        {"short lines", lines, 0, 400, true}};
+  const auto start = std::chrono::steady_clock::now();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TextFormat format{20, false, c.wrap, app::TextAlign::Centre, 300};
+    const TextCache::Rendered& block = cache.Get(c.text, format);
+    ASSERT_NE(block.texture, nullptr);
+    EXPECT_LE(block.w, c.maxWidth);
+    if (c.fillsTheBox) {
+      EXPECT_GT(block.h, 300 - lineSkip);
+    }
+    EXPECT_LE(block.h, 300 + lineSkip) << "lines past the box are not laid out";
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 10.0) << "drawing a huge text must not take time in proportion to it";
 }
 
 }  // namespace

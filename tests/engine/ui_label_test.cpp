@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/ui/label.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/text_measure.h"
+#include "engine/ui/utf8.h"
 #include "tests/engine/ui_test_support.h"
 
 using namespace eng;
@@ -150,4 +152,33 @@ TEST(UiLabelScene, TextAndStyleComeFromTheSceneFile) {
   EXPECT_EQ(title->alignment, TextAlignment::MiddleCentre);
   EXPECT_FLOAT_EQ(title->fontSize, 48);
   EXPECT_EQ(title->rectTransform()->WorldRect(), (Rect{0, 0, 1280, 80}));
+}
+
+// A huge text (a damaged file, a pasted book) is measured and drawn by its
+// start only, so a frame costs no more than a full box.
+TEST_F(UiLabel, AHugeTextIsMeasuredAndDrawnByItsStartOnly) {
+  std::string huge;
+  huge.reserve(10 << 20);
+  while (huge.size() < (10u << 20)) huge += "Nùgoro ";
+  std::vector<size_t> measured;
+  SetTextMeasurer([&](std::string_view utf8, const TextStyle& style) {
+    measured.push_back(utf8.size());
+    return ApproximateTextSize(utf8, style);
+  });
+  label->SetText(huge);
+  EXPECT_EQ(label->Text().size(), huge.size()) << "the text itself is kept whole";
+  const std::string_view drawn = label->DrawnText();
+  EXPECT_EQ(utf8::Count(drawn), Label::kMaxDrawnCodePoints);
+  EXPECT_EQ(huge.compare(0, drawn.size(), drawn), 0) << "the start of the text";
+  label->TextBounds();
+  engine.Step(1.0 / 64);
+  ASSERT_FALSE(measured.empty());
+  for (size_t n : measured) EXPECT_EQ(n, drawn.size());
+  const std::vector<DrawItem> items = BuildDrawList();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].text, drawn);
+
+  label->SetText("Nùgoro");
+  EXPECT_EQ(label->DrawnText(), "Nùgoro") << "a text that fits is drawn whole";
+  EXPECT_EQ(BuildDrawList()[0].text, "Nùgoro");
 }
