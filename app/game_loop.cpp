@@ -20,6 +20,7 @@
 #include "app/script_runner.h"
 #include "app/ui_renderer.h"
 #include "engine/audio/audio.h"
+#include "engine/console/console.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -153,7 +154,8 @@ class Game {
     for (int64_t frame = 1;; ++frame) {
       PollEvents();
       if (g_stopSignal) engine_.Quit();
-      for (const ScriptCommand& c : script_.TakeDue(engine_.time().unscaledTime)) RunCommand(c, engine_, shots_);
+      for (const ScriptCommand& c : script_.TakeDue(engine_.time().unscaledTime))
+        if (!ToConsole(c)) RunCommand(c, engine_, shots_);
       const double dt = fixed ? fixedDt : clock.Tick();
       engine_.Step(static_cast<float>(dt));
       const bool last = engine_.QuitRequested() || (options_.frames && frame >= *options_.frames) ||
@@ -168,6 +170,7 @@ class Game {
         if (engine_.render().packet().frame != engine_.time().frameCount || !engine_.render().packet().world)
           engine_.render().Extract(engine_.time().frameCount, engine_.screenSize);
         renderer_->DrawPacket(engine_.render().packet(), engine_.time().unscaledTime);
+        if (console_.IsOpen()) renderer_->DrawConsole(console_);
         for (const std::string& file : shots_) shotsOk_ = SaveScreenshot(display_.renderer(), file) && shotsOk_;
         shots_.clear();
         display_.Present();
@@ -177,6 +180,13 @@ class Game {
   }
 
  private:
+  // Typed text and keys of a script go where a person's would: to the console while it is open.
+  bool ToConsole(const ScriptCommand& c) {
+    if (c.kind == ScriptCommand::Kind::Text) return console_.Handle(eng::InputEvent::Typed(c.text), engine_);
+    if (c.kind == ScriptCommand::Kind::Key) return console_.Handle(eng::InputEvent::Pressed(c.key), engine_);
+    return false;
+  }
+
   void PollEvents() {
     if (display_.headless()) return;
     SDL_Event event;
@@ -186,7 +196,7 @@ class Game {
       } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         engine_.screenSize = display_.PixelSize();
       } else if (auto input = MapInput(event, display_.WindowSize())) {
-        engine_.PushInput(*input);
+        if (!console_.Handle(*input, engine_)) engine_.PushInput(*input);
       }
     }
   }
@@ -195,6 +205,7 @@ class Game {
   Display& display_;
   InputScript script_;
   eng::Engine engine_;
+  eng::Console console_;  // F1 opens it
   // Declared after the engine so it goes first: the UI stops measuring with
   // its fonts before the scenes are torn down.
   std::optional<UiRenderer> renderer_;

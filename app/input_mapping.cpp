@@ -25,6 +25,8 @@ std::optional<eng::Key> MapKey(SDL_Keycode key) {
       return eng::Key::Escape;
     case SDLK_TAB:
       return eng::Key::Tab;
+    case SDLK_F1:
+      return eng::Key::F1;
     default:
       return std::nullopt;
   }

@@ -26,7 +26,7 @@ const std::pair<const char*, Kind> kActions[] = {
 const std::pair<const char*, eng::Key> kKeys[] = {
     {"Enter", eng::Key::Enter}, {"Backspace", eng::Key::Backspace}, {"Delete", eng::Key::Delete},
     {"Left", eng::Key::Left},   {"Right", eng::Key::Right},         {"Home", eng::Key::Home},
-    {"End", eng::Key::End},     {"Escape", eng::Key::Escape},       {"Tab", eng::Key::Tab},
+    {"End", eng::Key::End},     {"Escape", eng::Key::Escape},       {"Tab", eng::Key::Tab}, {"F1", eng::Key::F1},
 };
 
 std::string KeyNames() {

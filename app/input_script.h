@@ -5,7 +5,8 @@
 //   {"at": 1.5, "click": "Canvas/Intro/StartButton"}  pointer down + up at the object's centre
 //   {"at": 2, "down": [x, y]}   {"at": 2.1, "up": [x, y]}  pointer events in screen pixels
 //   {"at": 3, "text": "Nùgoro"}  typed text
-//   {"at": 3.5, "key": "Enter"}  a key (Enter, Backspace, Delete, Left, Right, Home, End, Escape, Tab)
+//   {"at": 3.5, "key": "Enter"}  a key (Enter, Backspace, Delete, Left, Right, Home, End, Escape, Tab,
+//                                F1: opens or closes the console, which then takes text and keys)
 //   {"at": 4, "print": "Canvas/Game/Timer"}  logs the label text(s) at or under the object
 //   {"at": 9, "screenshot": "file.png"}  PNG of the frame drawn at that time
 //   {"at": 10, "quit": true}

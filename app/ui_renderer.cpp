@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/fill_geometry.h"
+#include "engine/console/console.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/text_measure.h"
@@ -94,6 +95,35 @@ void UiRenderer::DrawItems(const std::vector<eng::DrawItem>& items, double unsca
     DrawOne(item, name, caretOn, clip);
   }
   SetClip(std::nullopt, clip);
+}
+
+void UiRenderer::DrawConsole(const eng::Console& console) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  constexpr float kLine = 20, kFont = 15, kPad = 8;
+  const int shown = std::max(1, static_cast<int>((static_cast<float>(h) * 0.4f - 2 * kPad) / kLine) - 1);
+  const auto& out = console.Output();
+  const size_t first = out.size() > static_cast<size_t>(shown) ? out.size() - static_cast<size_t>(shown) : 0;
+  const float panelH = (static_cast<float>(out.size() - first) + 1) * kLine + 2 * kPad;
+  std::vector<eng::DrawItem> items;
+  eng::DrawItem panel;
+  panel.rect = {0, 0, static_cast<float>(w), panelH};
+  panel.color = {0.02f, 0.02f, 0.05f, 0.88f};
+  items.push_back(panel);
+  float y = kPad;
+  auto line = [&](const std::string& text, eng::Color colour) {
+    eng::DrawItem t;
+    t.kind = eng::DrawKind::Text;
+    t.rect = {kPad, y, static_cast<float>(w) - 2 * kPad, kLine};
+    t.color = colour;
+    t.text = text;
+    t.fontSize = kFont;
+    items.push_back(std::move(t));
+    y += kLine;
+  };
+  for (size_t i = first; i < out.size(); ++i) line(out[i], {0.8f, 0.85f, 0.9f, 1});
+  line("] " + console.Line() + "_", {1, 0.85f, 0.35f, 1});
+  DrawItems(items, 0);
 }
 
 // One item of either shape: the packet's (name interned) or a draw list's.

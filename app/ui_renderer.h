@@ -15,6 +15,7 @@
 #include "engine/ui/draw_list.h"
 
 namespace eng {
+class Console;
 class Engine;
 }
 
@@ -37,6 +38,8 @@ class UiRenderer {
   void Clear();
   // Draws the packet's UI items onto the current render target.
   void DrawPacket(const eng::FramePacket& packet, double unscaledTime);
+  // The open console over everything: its last lines and the line being typed.
+  void DrawConsole(const eng::Console& console);
   // Draws `items` onto the current render target (the screen or a texture).
   void DrawItems(const std::vector<eng::DrawItem>& items, double unscaledTime);
   // Whether a caret shows at this time.

@@ -6,7 +6,8 @@
 
 namespace eng {
 
-enum class Key { None, Enter, Backspace, Delete, Left, Right, Home, End, Escape, Tab };
+// F1 opens and closes the window's console; the game never sees it.
+enum class Key { None, Enter, Backspace, Delete, Left, Right, Home, End, Escape, Tab, F1 };
 
 struct InputEvent {
   enum class Type { PointerDown, PointerUp, PointerMove, Text, KeyDown, Wheel } type = Type::PointerDown;
