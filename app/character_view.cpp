@@ -198,7 +198,7 @@ void DrawFace(Pen& pen, const Frame& f, const eng::Animator& a, const eng::Skinn
 
 }  // namespace
 
-void CharacterView::Draw(eng::Engine& engine) {
+bool CharacterView::Draw(eng::Engine& engine) {
   std::vector<std::pair<eng::Animator*, eng::SkinnedMesh*>> rigs;
   std::vector<eng::Vec3> roots;
   for (eng::Scene* s : engine.scenes().Loaded())
@@ -209,7 +209,7 @@ void CharacterView::Draw(eng::Engine& engine) {
             rigs.emplace_back(a, m);
             roots.push_back(a->object()->transform.position());
           }
-  if (rigs.empty()) return;
+  if (rigs.empty()) return false;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   Pen pen(renderer_);
@@ -219,7 +219,7 @@ void CharacterView::Draw(eng::Engine& engine) {
   drawAll(Stage(roots, width * 7 / 10, height));
   // The virtual camera on air, as a monitor beside the stage.
   eng::VirtualCamera* cam = eng::VirtualCamera::OnAir(engine);
-  if (!cam) return;
+  if (!cam) return true;
   const int iw = width * 27 / 100, ih = iw * 9 / 16;
   const SDL_Rect inset{width - iw - width / 100, (height - ih) / 2, iw, ih};
   SDL_SetRenderDrawColor(renderer_, 235, 235, 240, 255);
@@ -230,6 +230,7 @@ void CharacterView::Draw(eng::Engine& engine) {
   SDL_RenderFillRect(renderer_, nullptr);
   drawAll(Framing(*cam, inset.w, inset.h));
   SDL_RenderSetViewport(renderer_, nullptr);
+  return true;
 }
 
 }  // namespace app

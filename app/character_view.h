@@ -15,8 +15,8 @@ namespace app {
 class CharacterView {
  public:
   explicit CharacterView(SDL_Renderer* renderer) : renderer_(renderer) {}
-  // Draws over what the frame holds; nothing when the scene has no rigs.
-  void Draw(eng::Engine& engine);
+  // Draws over what the frame holds; nothing (and false) when the scene has no rigs.
+  bool Draw(eng::Engine& engine);
 
  private:
   SDL_Renderer* renderer_;

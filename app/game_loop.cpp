@@ -161,25 +161,40 @@ class Game {
       const bool last = engine_.QuitRequested() || (options_.frames && frame >= *options_.frames) ||
                         (capped && engine_.time().unscaledTime >= kHeadlessCapSeconds);
       if (last && !options_.screenshotFile.empty()) shots_.push_back(options_.screenshotFile);
-      // Offscreen, only frames someone will look at are drawn.
+      // Offscreen, only frames someone will look at are drawn; in a window,
+      // only frames that differ from the one on screen.
       if (!display_.headless() || !shots_.empty()) {
-        renderer_->Clear();
-        // The studio, then the people in it, then the UI over both.
-        studioView_->Draw(engine_);
-        characters_->Draw(engine_);
         if (engine_.render().packet().frame != engine_.time().frameCount || !engine_.render().packet().world)
           engine_.render().Extract(engine_.time().frameCount, engine_.screenSize);
-        renderer_->DrawPacket(engine_.render().packet(), engine_.time().unscaledTime);
-        if (console_.IsOpen()) renderer_->DrawConsole(console_);
-        for (const std::string& file : shots_) shotsOk_ = SaveScreenshot(display_.renderer(), file) && shotsOk_;
-        shots_.clear();
-        display_.Present();
+        if (!shots_.empty() || NeedsDrawing()) DrawFrame();
       }
       if (last) return shotsOk_;
     }
   }
 
  private:
+  // The studio and the characters are drawn from the scene, not the packet,
+  // so a frame that showed either is drawn again every frame.
+  bool NeedsDrawing() const {
+    return redraw_ || drewScene_ || consoleDrawn_ != console_.version() ||
+           renderer_->Changed(engine_.render().packet(), engine_.time().unscaledTime);
+  }
+
+  void DrawFrame() {
+    renderer_->Clear();
+    // The studio, then the people in it, then the UI over both.
+    const bool studio = studioView_->Draw(engine_);
+    const bool people = characters_->Draw(engine_);
+    drewScene_ = studio || people;
+    renderer_->DrawPacket(engine_.render().packet(), engine_.time().unscaledTime);
+    if (console_.IsOpen()) renderer_->DrawConsole(console_);
+    consoleDrawn_ = console_.version();
+    redraw_ = false;
+    for (const std::string& file : shots_) shotsOk_ = SaveScreenshot(display_.renderer(), file) && shotsOk_;
+    shots_.clear();
+    display_.Present();
+  }
+
   // Typed text and keys of a script go where a person's would: to the console while it is open.
   bool ToConsole(const ScriptCommand& c) {
     if (c.kind == ScriptCommand::Kind::Text) return console_.Handle(eng::InputEvent::Typed(c.text), engine_);
@@ -193,8 +208,12 @@ class Game {
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) {
         engine_.Quit();
+      } else if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                                   event.window.event == SDL_WINDOWEVENT_RESTORED)) {
+        redraw_ = true;  // the window lost what it showed
       } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         engine_.screenSize = display_.PixelSize();
+        redraw_ = true;
       } else if (auto input = MapInput(event, display_.WindowSize())) {
         if (!console_.Handle(*input, engine_)) engine_.PushInput(*input);
       }
@@ -206,6 +225,9 @@ class Game {
   InputScript script_;
   eng::Engine engine_;
   eng::Console console_;  // F1 opens it
+  bool redraw_ = true;       // the window needs a full picture whatever changed
+  bool drewScene_ = false;   // the last frame drawn showed the studio or characters
+  uint64_t consoleDrawn_ = 0;
   // Declared after the engine so it goes first: the UI stops measuring with
   // its fonts before the scenes are torn down.
   std::optional<UiRenderer> renderer_;

@@ -29,6 +29,10 @@ void Tint(SDL_Texture* texture, const eng::Color& color) {
   SDL_SetTextureAlphaMod(texture, c.a);
 }
 
+// What shows through an item: nothing when it is opaque, so it is copied
+// instead of blended.
+SDL_BlendMode BlendFor(bool opaque, Uint8 alpha) { return opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND; }
+
 int FontPixels(float fontSize) { return std::max(1, static_cast<int>(std::lround(fontSize))); }
 
 // Column and row of an alignment: 0 start, 1 centre, 2 end.
@@ -83,6 +87,15 @@ void UiRenderer::DrawPacket(const eng::FramePacket& packet, double unscaledTime)
   std::optional<eng::Rect> clip;
   for (const eng::UiItem& item : ui->Items()) DrawOne(item, strings.Get(item.name), caretOn, clip);
   SetClip(std::nullopt, clip);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // what others draw next expects it
+  drawnSerial_ = packet.serial;
+  drawnCaretOn_ = caretOn;
+  hasCaret_ = false;
+  for (const eng::UiItem& item : ui->Items()) hasCaret_ = hasCaret_ || item.kind == eng::UiItemKind::Caret;
+}
+
+bool UiRenderer::Changed(const eng::FramePacket& packet, double unscaledTime) const {
+  return packet.serial != drawnSerial_ || (hasCaret_ && CaretOn(unscaledTime) != drawnCaretOn_);
 }
 
 void UiRenderer::DrawItems(const std::vector<eng::DrawItem>& items, double unscaledTime) {
@@ -95,6 +108,7 @@ void UiRenderer::DrawItems(const std::vector<eng::DrawItem>& items, double unsca
     DrawOne(item, name, caretOn, clip);
   }
   SetClip(std::nullopt, clip);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void UiRenderer::DrawConsole(const eng::Console& console) {
@@ -168,6 +182,7 @@ void UiRenderer::SetClip(std::optional<eng::Rect> want, std::optional<eng::Rect>
 
 void UiRenderer::DrawRect(const eng::Rect& rect, const eng::Color& color) {
   const SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawBlendMode(renderer_, BlendFor(true, c.a));
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   const SDL_FRect r = ToSdl(rect);
   SDL_RenderFillRectF(renderer_, &r);
@@ -200,6 +215,7 @@ void UiRenderer::DrawImage(const Item& item, SDL_Texture* texture) {
                      std::max(1, static_cast<int>(std::lround(part.uv.h * th)))};
   const SDL_FRect dst = ToSdl(part.rect);
   Tint(texture, item.color);
+  SDL_SetTextureBlendMode(texture, BlendFor(opaque_.count(texture) > 0, ToSdl(item.color).a));
   SDL_RenderCopyF(renderer_, texture, &src, &dst);
 }
 
@@ -213,6 +229,7 @@ void UiRenderer::DrawRawImage(const Item& item, const std::string& name) {
   int tw = 0, th = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
   Tint(texture, item.color);
+  SDL_SetTextureBlendMode(texture, BlendFor(opaque_.count(texture) > 0, ToSdl(item.color).a));
   if (item.repeat) {
     DrawRepeated(item, texture, tw, th);
     return;
@@ -273,10 +290,15 @@ SDL_Texture* UiRenderer::Sprite(const std::string& name) {
     eng::Log::Warning("image name \"" + name + "\" is not a plain file name; drawing its colour");
   } else {
     const std::filesystem::path file = imagesDir_ / (name + ".png");
-    texture.reset(IMG_LoadTexture(renderer_, file.string().c_str()));
-    if (texture)
+    SurfacePtr surface(IMG_Load(file.string().c_str()));
+    if (surface) texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    if (texture) {
       SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    else if (std::filesystem::exists(file))
+      // A picture without an alpha channel covers what lies under it.
+      uint32_t key = 0;
+      if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && SDL_GetColorKey(surface.get(), &key) != 0)
+        opaque_.insert(texture.get());
+    } else if (std::filesystem::exists(file))
       eng::Log::Warning("cannot load image " + file.string() + ": " + IMG_GetError() + "; drawing its colour");
   }
   // Remembered either way, so a missing picture costs one lookup.

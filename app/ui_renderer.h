@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <cstdint>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +40,9 @@ class UiRenderer {
   void Clear();
   // Draws the packet's UI items onto the current render target.
   void DrawPacket(const eng::FramePacket& packet, double unscaledTime);
+  // Whether the packet would draw other pixels than the last DrawPacket did
+  // (its content, or a caret blinking on or off).
+  bool Changed(const eng::FramePacket& packet, double unscaledTime) const;
   // The open console over everything: its last lines and the line being typed.
   void DrawConsole(const eng::Console& console);
   // Draws `items` onto the current render target (the screen or a texture).
@@ -69,6 +74,10 @@ class UiRenderer {
   std::filesystem::path imagesDir_;
   TextCache text_;
   std::map<std::string, TexturePtr> sprites_;
+  std::set<SDL_Texture*> opaque_;  // sprites without an alpha channel
+  uint64_t drawnSerial_ = ~uint64_t{0};
+  bool drawnCaretOn_ = false;
+  bool hasCaret_ = false;
 };
 
 }  // namespace app
