@@ -174,11 +174,11 @@ TEST_F(UiLabel, AHugeTextIsMeasuredAndDrawnByItsStartOnly) {
   engine.Step(1.0 / 64);
   ASSERT_FALSE(measured.empty());
   for (size_t n : measured) EXPECT_EQ(n, drawn.size());
-  const std::vector<DrawItem> items = BuildDrawList();
+  const std::vector<DrawItem> items = BuildDrawList(engine);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].text, drawn);
 
   label->SetText("Nùgoro");
   EXPECT_EQ(label->DrawnText(), "Nùgoro") << "a text that fits is drawn whole";
-  EXPECT_EQ(BuildDrawList()[0].text, "Nùgoro");
+  EXPECT_EQ(BuildDrawList(engine)[0].text, "Nùgoro");
 }
