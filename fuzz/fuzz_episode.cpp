@@ -1,6 +1,7 @@
 // Input: the bytes of an episode file. Reading must never crash; a file is
-// either accepted without a word or refused with exactly one warning, and an
-// accepted episode written back out reads back equal.
+// either accepted (with a warning per doubtful item at most) or refused with
+// exactly one warning, and an accepted episode written back out reads back
+// equal, with the same doubts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,12 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   g_warnings = 0;
   const flow::EpisodioRef first = flow::Episodes::Parse("fuzz", text);
-  Check(g_warnings == (first ? 0 : 1));
+  // A refused file gets exactly one warning; an accepted one may carry a
+  // warning per doubtful item (an answer index outside its answers, no items).
+  if (!first) Check(g_warnings == 1);
   if (!first) return 0;
+  const int doubts = g_warnings;
 
   const std::string written = Write(*first).dump();
+  g_warnings = 0;
   const flow::EpisodioRef second = flow::Episodes::Parse("fuzz", written);
-  Check(second != nullptr && g_warnings == 0);
+  Check(second != nullptr && g_warnings == doubts);
   Check(Write(*second) == Write(*first));
   Check(second->PuntataFullName() == first->PuntataFullName());
   return 0;

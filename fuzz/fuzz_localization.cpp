@@ -69,7 +69,7 @@ void Localise(const LocalizationTable& table, const fs::path& folder) {
   }
   scene.CreateRoot("Localization")->AddComponent<flow::LocalizationManager>();
   for (const char* language : {"sc", "it", "xx", "sc"}) {
-    if (auto* manager = flow::LocalizationManager::Instance())
+    if (auto* manager = flow::LocalizationManager::Instance(engine))
       manager->SetLanguage(language);
     else
       eng::Settings::SetString(flow::LocalizationManager::LanguageKey, language);
