@@ -1,6 +1,5 @@
-// Frame costs of the engine's hot paths, each beside a baseline in the same run:
-//   - the update pass of 1,000 updating components against a plain loop of
-//     1,000 virtual calls on heap objects;
+// Frame costs of the engine's hot paths, each beside a baseline in the same run
+// (the update pass is in update_pass_bench.cpp):
 //   - 1,000 routines waiting on a long wait, and 1,000 running tweens, against
 //     a frame of an empty scene (subtract it for the cost per routine/tween).
 // "items_per_second" counts components, routines or tweens per second.
@@ -21,56 +20,6 @@ constexpr float kDt = 1.0f / 60;
 // The routine benchmark runs millions of frames; tiny steps keep its
 // 1,000-second wait from ending (the wait's cost does not depend on the step).
 constexpr float kTinyDt = 1e-6f;
-
-// --- the update pass -----------------------------------------------------------
-
-class Counter : public Component {
- public:
-  long count = 0;
-
- protected:
-  void Update() override { ++count; }
-};
-
-void BM_EngineStep_1000UpdatingComponents(benchmark::State& state) {
-  Engine engine;
-  Scene& scene = engine.scenes().CreateScene("Bench");
-  for (int i = 0; i < kCount; ++i) scene.CreateRoot("O")->AddComponent<Counter>();
-  engine.Step(kDt);  // the start pass
-  for (auto _ : state) {
-    engine.Step(kDt);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kCount);
-}
-BENCHMARK(BM_EngineStep_1000UpdatingComponents);
-
-struct PlainBase {
-  virtual ~PlainBase() = default;
-  virtual void Update() = 0;
-};
-struct PlainCounter : PlainBase {
-  long count = 0;
-  void Update() override { ++count; }
-};
-// A second override that exists, so the compiler cannot prove the loop's only
-// target and turn the virtual calls into inlined increments.
-struct PlainOther : PlainBase {
-  void Update() override {}
-};
-
-void BM_Baseline_1000VirtualUpdates(benchmark::State& state) {
-  std::vector<std::unique_ptr<PlainBase>> objects;
-  for (int i = 0; i < kCount; ++i) objects.push_back(std::make_unique<PlainCounter>());
-  PlainOther other;
-  benchmark::DoNotOptimize(&other);
-  for (auto _ : state) {
-    for (auto& o : objects) o->Update();
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kCount);
-}
-BENCHMARK(BM_Baseline_1000VirtualUpdates);
 
 // --- routines and tweens -------------------------------------------------------
 

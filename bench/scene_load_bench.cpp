@@ -1,8 +1,10 @@
-// Loading a scene file of 1,000 objects, beside a bare JSON parse of the same
-// text: the loader's own work (objects, components, fields, references,
-// activation) should cost at most a few parses.
+// Loading a scene file of 1,000 and of 100,000 objects, beside a bare JSON
+// parse of the same text: the loader's own work (objects, components, fields,
+// references, activation) should stay within a small multiple of the parse
+// at both sizes, i.e. linear in the number of objects.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -32,17 +34,18 @@ QS_COMPONENT(BenchNode, "BenchSceneNode") {
       .Field("next", &BenchNode::next);
 }
 
-constexpr int kGroups = 20;
-constexpr int kPerGroup = 49;  // 20 groups + 20 x 49 items = 1,000 objects
+constexpr int kPerGroup = 49;  // each group is 50 objects: itself and 49 items
 
 std::string ItemPath(int group, int item) {
   return "Group" + std::to_string(group) + "/Item" + std::to_string(item);
 }
 
-// Twenty root groups of 49 items; every object carries one BenchNode whose
-// reference names another object of the file (the next item, or the next group).
-const std::string& SceneText() {
-  static const std::string text = [] {
+// Root groups of 49 items, `count` objects in all; every object carries one
+// BenchNode whose reference names another object of the file (the next item,
+// or the next group).
+std::string MakeSceneText(int count) {
+  const int groups = count / (kPerGroup + 1);
+  {
     using nlohmann::json;
     auto node = [](int i, const std::string& next) {
       return json::array({json{{"type", "BenchSceneNode"},
@@ -55,7 +58,7 @@ const std::string& SceneText() {
     };
     json objects = json::array();
     int n = 0;
-    for (int g = 0; g < kGroups; ++g) {
+    for (int g = 0; g < groups; ++g) {
       json children = json::array();
       for (int i = 0; i < kPerGroup; ++i) {
         const std::string next = i + 1 < kPerGroup ? ItemPath(g, i + 1) : "Group" + std::to_string(g);
@@ -65,28 +68,34 @@ const std::string& SceneText() {
       }
       objects.push_back({{"name", "Group" + std::to_string(g)},
                          {"tag", "Bench"},
-                         {"components", node(n++, "Group" + std::to_string((g + 1) % kGroups))},
+                         {"components", node(n++, "Group" + std::to_string((g + 1) % groups))},
                          {"children", children}});
     }
     return json{{"objects", objects}}.dump(1);
-  }();
-  return text;
+  }
 }
 
-void BM_SceneLoad_JsonParseBaseline(benchmark::State& state) {
-  const std::string& text = SceneText();
+const std::string& SceneText(int objects) {
+  static std::map<int, std::string> texts;
+  auto it = texts.find(objects);
+  if (it == texts.end()) it = texts.emplace(objects, MakeSceneText(objects)).first;
+  return it->second;
+}
+
+void BM_SceneLoad_Baseline(benchmark::State& state) {
+  const std::string& text = SceneText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     auto doc = nlohmann::json::parse(text);
     benchmark::DoNotOptimize(doc);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_SceneLoad_JsonParseBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneLoad_Baseline)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Parse, build, resolve references and activate (Awake, OnEnable); unloading
 // the previous scene is left out of the timing.
-void BM_SceneLoad_LoadSceneFromText(benchmark::State& state) {
-  const std::string& text = SceneText();
+void BM_SceneLoad(benchmark::State& state) {
+  const std::string& text = SceneText(static_cast<int>(state.range(0)));
   eng::Engine engine;
   for (auto _ : state) {
     eng::Scene& scene = engine.scenes().LoadSceneFromText("Bench", text, "bench.json");
@@ -97,6 +106,6 @@ void BM_SceneLoad_LoadSceneFromText(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_SceneLoad_LoadSceneFromText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneLoad)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

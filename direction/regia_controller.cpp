@@ -64,15 +64,14 @@ void RegiaController::AvviaPuntata(bool registra) {
   registrando_ = registra;
   Unhook();
   hooked_ = eng::Ref<eng::TimelinePlayer>(player);
-  stoppedListener_ = player->stopped.Add([this](eng::TimelinePlayer& p) { OnTimelineStopped(p); });
+  stoppedListener_ = player->stopped.Connect([this](eng::TimelinePlayer& p) { OnTimelineStopped(p); });
   player->Play();
   PuntataAvviata.Invoke(*this);
 }
 
 void RegiaController::Unhook() {
-  if (eng::TimelinePlayer* player = hooked_.get()) player->stopped.Remove(stoppedListener_);
+  stoppedListener_.Disconnect();
   hooked_ = nullptr;
-  stoppedListener_ = 0;
 }
 
 void RegiaController::OnTimelineStopped(eng::TimelinePlayer&) {

@@ -14,7 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/static_event.h"
-#include "engine/routine/routine.h"
+#include "engine/core/routine.h"
 #include "flow/episodio.h"
 
 namespace eng {
@@ -64,7 +64,7 @@ class RegiaController : public eng::Component {
   bool registrando_ = false;
   // The stopped notification this director listens to, while it does.
   eng::Ref<eng::TimelinePlayer> hooked_;
-  int stoppedListener_ = 0;
+  eng::Connection stoppedListener_;
 };
 
 }  // namespace direction

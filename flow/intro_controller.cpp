@@ -87,6 +87,7 @@ void IntroController::BuildPuntateButtons() {
   for (eng::Object* child : puntateButtonsRoot->Children())
     if (auto* button = child->GetComponent<eng::Button>()) puntateButtons_.push_back(button);
 
+  puntataClicks_.clear();
   size_t used = 0;
   eng::Ref<IntroController> self(this);
   for (const EpisodioRef& episodio : puntate) {
@@ -102,10 +103,9 @@ void IntroController::BuildPuntateButtons() {
     button->SetInteractable(true);
     if (auto* label = button->object()->GetComponentInChildren<eng::Label>(true))
       label->SetText(episodio->PuntataFullName());
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([self, episodio] {
+    puntataClicks_.push_back(button->onClick.Connect([self, episodio] {
       if (self) self->LoadPuntata(episodio);
-    });
+    }));
     ++used;
   }
   for (size_t k = used; k < puntateButtons_.size(); ++k)

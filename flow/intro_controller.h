@@ -46,6 +46,7 @@ class IntroController : public PanelController {
 
   int currentIndex_ = 0;
   std::vector<eng::Ref<eng::Button>> puntateButtons_;
+  std::vector<eng::Connection> puntataClicks_;  // one per filled episode button
 };
 
 }  // namespace flow

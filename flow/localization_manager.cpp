@@ -25,8 +25,8 @@ std::string LocalizationManager::CurrentLanguage() {
   return eng::Settings::GetString(LanguageKey, DefaultLanguage);
 }
 
-eng::Signal<std::string>& LocalizationManager::LanguageChanged() {
-  static eng::Signal<std::string> signal;
+eng::StaticEvent<std::string>& LocalizationManager::LanguageChanged() {
+  static eng::StaticEvent<std::string> signal;
   return signal;
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/static_event.h"
 #include "engine/ui/label.h"
 #include "flow/localization_table.h"
 
@@ -40,7 +41,7 @@ class LocalizationManager : public eng::Component {
   // The stored language, read afresh on every call.
   static std::string CurrentLanguage();
   // Raised with the new code after a language change.
-  static eng::Signal<std::string>& LanguageChanged();
+  static eng::StaticEvent<std::string>& LanguageChanged();
 
   // Stores and flushes the language, then re-applies the texts; nothing at
   // all when it is already the current one. Any code is accepted.

@@ -143,17 +143,14 @@ void MainmenuController::CloseApp() {
 void MainmenuController::WatchLoad(const std::string& scene_name) {
   StopWatchingLoad();
   loadingScene_ = scene_name;
-  watchedScenes_ = &engine().scenes();
   eng::Ref<MainmenuController> self(this);
-  loadWatch_ = watchedScenes_->onLoadFailed.Add([self](std::string name) {
+  loadWatch_ = engine().scenes().onLoadFailed.Connect([self](std::string name) {
     if (self) self->OnLoadFailed(name);
   });
 }
 
 void MainmenuController::StopWatchingLoad() {
-  if (watchedScenes_) watchedScenes_->onLoadFailed.Remove(loadWatch_);
-  watchedScenes_ = nullptr;
-  loadWatch_ = 0;
+  loadWatch_.Disconnect();
   loadingScene_.clear();
 }
 

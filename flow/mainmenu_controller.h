@@ -66,8 +66,7 @@ class MainmenuController : public eng::Component {
 
   std::string playerName_ = StoredSettings::kDefaultPlayerName;
   std::string loadingScene_;
-  eng::SceneManager* watchedScenes_ = nullptr;
-  int loadWatch_ = 0;
+  eng::Connection loadWatch_;
 };
 
 }  // namespace flow

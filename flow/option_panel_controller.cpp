@@ -7,7 +7,7 @@
 #include "engine/core/reflection.h"
 #include "engine/storage/settings.h"
 #include "engine/ui/image.h"
-#include "flow/audio_mixer_codec.h"
+#include "engine/audio/audio_mixer_codec.h"
 #include "flow/localization_manager.h"
 
 namespace flow {
@@ -60,22 +60,23 @@ void OptionPanelController::Awake() {
     slider->minValue = 0;
     slider->maxValue = 1;
   }
+  controls_.clear();
   if (musicSlider)
-    musicSlider->onValueChanged.AddListener([self](float v) {
+    controls_.push_back(musicSlider->onValueChanged.Connect([self](float v) {
       if (self) self->SetMusicVolume(v);
-    });
+    }));
   if (fxSlider)
-    fxSlider->onValueChanged.AddListener([self](float v) {
+    controls_.push_back(fxSlider->onValueChanged.Connect([self](float v) {
       if (self) self->SetFxVolume(v);
-    });
+    }));
   if (sardinianButton)
-    sardinianButton->onClick.AddListener([self] {
+    controls_.push_back(sardinianButton->onClick.Connect([self] {
       if (self) self->SelectLanguage(LocalizationManager::Sardinian);
-    });
+    }));
   if (italianButton)
-    italianButton->onClick.AddListener([self] {
+    controls_.push_back(italianButton->onClick.Connect([self] {
       if (self) self->SelectLanguage(LocalizationManager::Italian);
-    });
+    }));
 }
 
 void OptionPanelController::OnDisable() { eng::Settings::Flush(); }

@@ -3,6 +3,7 @@
 // effects volumes (stored 0..1, sent to the mixer in decibels), the
 // language, and deleting saved data after a confirmation.
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/math.h"
@@ -62,6 +63,7 @@ class OptionPanelController : public PanelController {
 
  private:
   void SetMixerVolume(const std::string& parameter, float value);
+  std::vector<eng::Connection> controls_;  // the sliders' and language buttons' listeners
   void RefreshLanguageButtons();
 };
 

@@ -29,7 +29,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
-#include "engine/routine/routine.h"
+#include "engine/core/routine.h"
 #include "flow/episodio.h"
 
 namespace eng {

@@ -33,12 +33,12 @@ void ButtonAnswer::Awake() {
     WarnMissingOnce("Button");
     return;
   }
-  clickListener_ = button->onClick.AddListener([this] { HandleClick(); });
+  clickListener_ = button->onClick.Connect([this] { HandleClick(); });
 }
 
 void ButtonAnswer::OnDestroy() {
   // The engine button may outlive this component.
-  if (eng::Button* b = button.get()) b->onClick.RemoveListener(clickListener_);
+  clickListener_.Disconnect();
 }
 
 void ButtonAnswer::HandleClick() { Clicked.Invoke(this); }

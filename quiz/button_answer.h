@@ -63,7 +63,7 @@ class ButtonAnswer : public eng::Component {
   void WarnMissingOnce(const std::string& part);
 
   eng::Ref<eng::Button> button;
-  int clickListener_ = 0;
+  eng::Connection clickListener_;
   std::vector<std::string> warned_;
 };
 

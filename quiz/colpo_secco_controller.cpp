@@ -27,14 +27,11 @@ void ColpoSeccoController::Awake() {
   subscriptions_.clear();
   for (auto& ref : answerButtons)
     if (ButtonAnswer* b = ref.get())
-      subscriptions_.push_back({b, b->Clicked.Add([this](ButtonAnswer* clicked) { OnAnswerClicked(clicked); })});
+      subscriptions_.push_back(b->Clicked.Connect([this](ButtonAnswer* clicked) { OnAnswerClicked(clicked); }));
 }
 
 void ColpoSeccoController::OnDestroy() {
-  // The buttons may outlive the game.
-  for (auto& s : subscriptions_)
-    if (ButtonAnswer* b = s.button.get()) b->Clicked.Remove(s.id);
-  subscriptions_.clear();
+  subscriptions_.clear();  // the buttons may outlive the game
 }
 
 void ColpoSeccoController::SetQuestions(std::vector<ColpoSeccoQuestion> value) { questions = std::move(value); }

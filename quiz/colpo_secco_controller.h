@@ -63,11 +63,7 @@ class ColpoSeccoController : public QuizGameController {
   bool CheckCorrectIndex(int correct);
   void SetButtonsInteractable(bool interactable);
 
-  struct Subscription {
-    eng::Ref<Talvorin::UI::ButtonAnswer> button;
-    int id = 0;
-  };
-  std::vector<Subscription> subscriptions_;
+  std::vector<eng::Connection> subscriptions_;  // the answer buttons' clicks
 };
 
 }  // namespace quiz

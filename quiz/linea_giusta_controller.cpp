@@ -40,7 +40,7 @@ void SetColour(eng::Graphic* graphic, eng::Color color) {
 void LineaGiustaController::Awake() {
   subscriptions_.clear();
   if (eng::Button* button = confirmButton.get())
-    subscriptions_.push_back({confirmButton, button->onClick.AddListener([this] { ConfirmOrder(); })});
+    subscriptions_.push_back(button->onClick.Connect([this] { ConfirmOrder(); }));
   rowNeutralColors.assign(rows.size(), eng::Color{});
   labelNeutralColors.assign(rows.size(), eng::Color{});
   borderNeutralColors.assign(rows.size(), eng::Color{});
@@ -50,15 +50,13 @@ void LineaGiustaController::Awake() {
     if (eng::Label* label = row.label.get()) labelNeutralColors[i] = label->color;
     if (eng::Image* border = row.border.get()) borderNeutralColors[i] = border->color;
     if (eng::Button* up = row.upButton.get())
-      subscriptions_.push_back({row.upButton, up->onClick.AddListener([this, i] { MoveRow(i, -1); })});
+      subscriptions_.push_back(up->onClick.Connect([this, i] { MoveRow(i, -1); }));
     if (eng::Button* down = row.downButton.get())
-      subscriptions_.push_back({row.downButton, down->onClick.AddListener([this, i] { MoveRow(i, +1); })});
+      subscriptions_.push_back(down->onClick.Connect([this, i] { MoveRow(i, +1); }));
   }
 }
 
 void LineaGiustaController::OnDestroy() {
-  for (auto& s : subscriptions_)
-    if (eng::Button* button = s.button.get()) button->onClick.RemoveListener(s.id);
   subscriptions_.clear();
 }
 

@@ -93,11 +93,7 @@ class LineaGiustaController : public QuizGameController {
   bool inputLocked = false;
 
   // Listeners added in Awake, removed on destruction (the buttons may outlive the game).
-  struct Subscription {
-    eng::Ref<eng::Button> button;
-    int id = 0;
-  };
-  std::vector<Subscription> subscriptions_;
+  std::vector<eng::Connection> subscriptions_;
 };
 
 }  // namespace quiz

@@ -5,8 +5,8 @@
 #include <tuple>
 
 #include "engine/core/entity.h"
-#include "quiz/scene_record.h"
 #include "engine/core/enum_range.h"
+#include "engine/core/scene_record.h"
 
 namespace eng {
 class Button;
@@ -31,10 +31,10 @@ struct LineaGiustaRow {
   eng::Ref<eng::Button> downButton;  // optional; moves it down by one
 
   static constexpr auto SceneFields() {
-    return std::tuple{SceneField("type", &LineaGiustaRow::type), SceneField("background", &LineaGiustaRow::background),
-                      SceneField("label", &LineaGiustaRow::label), SceneField("border", &LineaGiustaRow::border),
-                      SceneField("upButton", &LineaGiustaRow::upButton),
-                      SceneField("downButton", &LineaGiustaRow::downButton)};
+    return std::tuple{eng::SceneField("type", &LineaGiustaRow::type), eng::SceneField("background", &LineaGiustaRow::background),
+                      eng::SceneField("label", &LineaGiustaRow::label), eng::SceneField("border", &LineaGiustaRow::border),
+                      eng::SceneField("upButton", &LineaGiustaRow::upButton),
+                      eng::SceneField("downButton", &LineaGiustaRow::downButton)};
   }
 };
 
@@ -43,4 +43,4 @@ QS_ENUM_RANGE(LineaGiustaRow::FeedbackType, Background, Label)
 }  // namespace quiz
 
 template <>
-struct eng::Codec<quiz::LineaGiustaRow> : quiz::SceneRecordCodec<quiz::LineaGiustaRow> {};
+struct eng::Codec<quiz::LineaGiustaRow> : eng::SceneRecordCodec<quiz::LineaGiustaRow> {};

@@ -9,7 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
-#include "quiz/scene_record.h"
+#include "engine/core/scene_record.h"
 
 namespace eng {
 class Label;
@@ -28,9 +28,9 @@ struct PunteggioMultigiocatoreRow {
   int scoreConcorrente2 = 0;
 
   static constexpr auto SceneFields() {
-    return std::tuple{SceneField("container", &PunteggioMultigiocatoreRow::container),
-                      SceneField("valueConcorrente1", &PunteggioMultigiocatoreRow::valueConcorrente1),
-                      SceneField("valueConcorrente2", &PunteggioMultigiocatoreRow::valueConcorrente2)};
+    return std::tuple{eng::SceneField("container", &PunteggioMultigiocatoreRow::container),
+                      eng::SceneField("valueConcorrente1", &PunteggioMultigiocatoreRow::valueConcorrente1),
+                      eng::SceneField("valueConcorrente2", &PunteggioMultigiocatoreRow::valueConcorrente2)};
   }
 };
 
@@ -70,4 +70,4 @@ class PunteggioMultigiocatore : public eng::Component {
 }  // namespace quiz
 
 template <>
-struct eng::Codec<quiz::PunteggioMultigiocatoreRow> : quiz::SceneRecordCodec<quiz::PunteggioMultigiocatoreRow> {};
+struct eng::Codec<quiz::PunteggioMultigiocatoreRow> : eng::SceneRecordCodec<quiz::PunteggioMultigiocatoreRow> {};

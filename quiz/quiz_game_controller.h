@@ -53,7 +53,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
-#include "engine/routine/routine.h"
+#include "engine/core/routine.h"
 #include "engine/tween/tween.h"
 
 namespace eng {

@@ -5,7 +5,7 @@
 // scenes); episode scenes use the sequence instead.
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
-#include "engine/routine/routine.h"
+#include "engine/core/routine.h"
 
 namespace quiz {
 

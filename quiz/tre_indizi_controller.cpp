@@ -52,20 +52,16 @@ void TreIndiziController::Awake() {
   if (eng::Image* background = answerInputBackground.get()) answerInputNeutralColor = background->color;
   if (eng::Image* background = confirmButtonBackground.get()) confirmButtonNeutralColor = background->color;
   if (eng::InputField* field = answerInput.get()) {
-    listenedInput_ = answerInput;
-    submitListener_ = field->onSubmit.AddListener([this](const std::string& value) { OnAnswerSubmitted(value); });
+    submitListener_ = field->onSubmit.Connect([this](const std::string& value) { OnAnswerSubmitted(value); });
   }
   if (eng::Button* button = confirmButton.get()) {
-    listenedConfirm_ = confirmButton;
-    confirmListener_ = button->onClick.AddListener([this] { ConfirmAnswer(); });
+    confirmListener_ = button->onClick.Connect([this] { ConfirmAnswer(); });
   }
 }
 
 void TreIndiziController::OnDestroy() {
-  if (eng::InputField* field = listenedInput_.get()) field->onSubmit.RemoveListener(submitListener_);
-  if (eng::Button* button = listenedConfirm_.get()) button->onClick.RemoveListener(confirmListener_);
-  listenedInput_ = nullptr;
-  listenedConfirm_ = nullptr;
+  submitListener_.Disconnect();
+  confirmListener_.Disconnect();
 }
 
 void TreIndiziController::SetEntries(std::vector<TreIndiziEntry> value) { entries = std::move(value); }

@@ -99,10 +99,8 @@ class TreIndiziController : public QuizGameController {
   eng::Color confirmButtonNeutralColor;
   int revealedClueCount = 1;
   // Listeners added in Awake, removed on destruction (the controls may outlive the game).
-  eng::Ref<eng::InputField> listenedInput_;
-  int submitListener_ = 0;
-  eng::Ref<eng::Button> listenedConfirm_;
-  int confirmListener_ = 0;
+  eng::Connection submitListener_;
+  eng::Connection confirmListener_;
 };
 
 }  // namespace quiz

@@ -22,8 +22,8 @@
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/math.h"
-#include "engine/routine/routine.h"
 #include "engine/core/enum_range.h"
+#include "engine/core/routine.h"
 
 namespace studio {
 

@@ -16,7 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/reflection.h"
-#include "engine/routine/routine.h"
+#include "engine/core/routine.h"
 #include "studio/unshared.h"
 #include "engine/core/enum_range.h"
 

@@ -4,7 +4,7 @@
 // from the engine of the component asking.
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
-#include "engine/routine/routine.h"
+#include "engine/core/routine.h"
 
 namespace studio {
 

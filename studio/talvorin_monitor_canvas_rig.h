@@ -17,7 +17,7 @@
 #include "engine/core/reflection.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
-#include "engine/routine/routine.h"
+#include "engine/core/routine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect.h"

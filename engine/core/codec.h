@@ -52,9 +52,16 @@ class LoadContext {
                               ComponentMatch matches);
 
  private:
+  Object* FindByPath(const std::string& path);
+  void IndexPaths();
+
   std::string file_;
   Scene* scene_;
   std::vector<std::string> place_;
+  // Every path of the scene, built on the first reference and kept for the
+  // load, so resolving stays linear in the number of objects.
+  std::unordered_map<std::string, Object*> paths_;
+  bool indexed_ = false;
 };
 
 // Old-to-new entity map of a clone.

@@ -115,6 +115,7 @@ bool Component::IsRoutineRunning(RoutineHandle handle) const {
 }
 
 void Component::Invoke(std::string_view operation, float seconds) {
+  if (!engine().IsPlaying()) return;  // timed behaviour runs only in play
   engine().ScheduleInvoke(this, operation, seconds);
 }
 

@@ -45,7 +45,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/pass_list.h"
-#include "engine/routine/routine.h"
+#include "engine/core/routine.h"
 
 namespace eng {
 

@@ -39,7 +39,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/singletons.h"
 #include "engine/render/render_world.h"
-#include "engine/routine/routine.h"
+#include "engine/core/routine.h"
 
 namespace eng {
 
@@ -109,6 +109,8 @@ class Engine {
   // there. Engine modules add theirs when the engine is built; tests and
   // tools may add more.
   void AddSystem(Phase phase, std::string name, std::function<void()> run);
+  // Runs one phase's systems alone, outside Step (benchmarks of one pass).
+  void RunPhase(Phase p);
   // The names of a phase's systems, in the order they run.
   std::vector<std::string> SystemNames(Phase phase) const;
   // An animation or timeline system wrote `c`'s fields this frame: its
@@ -152,7 +154,6 @@ class Engine {
     std::string name;
     std::function<void()> run;
   };
-  void RunPhase(Phase p);
   void InstallCoreSystems();
   void AdvanceClocks();
   void RaiseAnimationApplied();

@@ -130,6 +130,11 @@ namespace {
 ArgKind KindOfArg(const Arg& a) { return static_cast<ArgKind>(a.index()); }
 }  // namespace
 
+void detail::DuplicateOperation(const TypeInfo& type, const OperationInfo& op) {
+  Log::Error("Operation '" + op.name + "' of " + type.name + " taking " + ArgKindName(op.arg) +
+             " registered twice; the first stays");
+}
+
 bool CallOperation(Component& component, const std::string& operation, const Arg& arg) {
   const TypeInfo* type = component.Type();
   // Overloads share a name: the argument's kind picks one.

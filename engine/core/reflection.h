@@ -112,6 +112,8 @@ constexpr ArgKind KindOf() {
   else if constexpr (std::is_same_v<D, Object*> || std::is_same_v<D, Ref<Object>>) return ArgKind::Object;
   else static_assert(sizeof(A) == 0, "operation arguments are bool, int, float, text or an object");
 }
+// Logs an operation registered twice with the same kind of argument.
+void DuplicateOperation(const TypeInfo& type, const OperationInfo& op);
 template <class A>
 std::remove_cvref_t<A> FromArg(const Arg& arg) {
   using D = std::remove_cvref_t<A>;
@@ -189,20 +191,36 @@ class TypeBuilder {
     info_.fields.push_back(std::move(f));
     return *this;
   }
+  // Operations may share a name when their arguments differ in kind; a call
+  // takes the one matching the argument it gives. Name an overloaded member
+  // by its signature: .Op<void()>("Start", &Game::Start).Op<void(int)>("Start", &Game::Start)
   template <class R, class C>
   TypeBuilder& Op(const char* name, R (C::*fn)()) {
-    info_.operations.push_back({name, ArgKind::None, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
+    AddOperation({name, ArgKind::None, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
   template <class R, class C, class A>
   TypeBuilder& Op(const char* name, R (C::*fn)(A)) {
-    info_.operations.push_back({name, detail::KindOf<A>(), [fn](Component& c, const Arg& a) {
-                                  (static_cast<T&>(c).*fn)(detail::FromArg<A>(a));
-                                }});
+    AddOperation({name, detail::KindOf<A>(), [fn](Component& c, const Arg& a) {
+                    (static_cast<T&>(c).*fn)(detail::FromArg<A>(a));
+                  }});
     return *this;
+  }
+  template <class Sig, class C>
+    requires std::is_function_v<Sig>
+  TypeBuilder& Op(const char* name, Sig C::*fn) {
+    return Op(name, fn);
   }
 
  private:
+  void AddOperation(OperationInfo op) {
+    for (const OperationInfo& o : info_.operations)
+      if (o.name == op.name && o.arg == op.arg) {
+        detail::DuplicateOperation(info_, op);
+        return;
+      }
+    info_.operations.push_back(std::move(op));
+  }
   TypeInfo& info_;
 };
 

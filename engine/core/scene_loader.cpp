@@ -7,6 +7,8 @@
 // reference may name any object of the file.
 #include <algorithm>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/core/codec.h"
 #include "engine/core/engine.h"
@@ -43,9 +45,42 @@ Object* LoadContext::ResolveObject(const json& value) {
   if (value.is_null()) return nullptr;
   if (!value.is_string()) Fail("expected an object path, found " + JsonTypeName(value));
   const std::string path = value.get<std::string>();
-  Object* o = scene_ ? scene_->Find(path) : nullptr;
+  Object* o = FindByPath(path);
   if (!o) Fail("no object at path '" + path + "'");
   return o;
+}
+
+// The same answer as Scene::Find: roots of one name are tried in order, and
+// below a root a path follows the first child of each name.
+void LoadContext::IndexPaths() {
+  indexed_ = true;
+  if (!scene_) return;
+  std::vector<std::pair<Object*, std::string>> stack;
+  for (Object* root : scene_->Roots()) {
+    if (root->IsDestroyed() || root->name.empty() || root->name.find('/') != std::string::npos) continue;
+    stack.push_back({root, root->name});
+    while (!stack.empty()) {
+      auto [o, path] = std::move(stack.back());
+      stack.pop_back();
+      paths_.emplace(path, o);  // an earlier root of the same name keeps the path
+      std::unordered_set<std::string_view> seen;
+      for (int i = 0; i < o->ChildCount(); ++i) {
+        Object* c = o->Child(i);
+        if (c->IsDestroyed() || c->name.empty() || c->name.find('/') != std::string::npos) continue;
+        if (seen.insert(c->name).second) stack.push_back({c, path + "/" + c->name});
+      }
+    }
+  }
+}
+
+Object* LoadContext::FindByPath(const std::string& path) {
+  if (!scene_) return nullptr;
+  // Paths with empty steps ("A//B", "A/") are rare: the scene answers those.
+  if (path.empty() || path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos)
+    return scene_->Find(path);
+  if (!indexed_) IndexPaths();
+  auto it = paths_.find(path);
+  return it == paths_.end() ? nullptr : it->second;
 }
 
 Component* LoadContext::ResolveComponent(const json& value, const std::type_info& type, const char* typeName) {
@@ -123,6 +158,20 @@ Arg ReadArg(const json& j, ArgKind kind, LoadContext& ctx) {
   return {};
 }
 
+// The operation of that name that takes what a scene file gives: nothing,
+// a bool, an integer (else a float), a number, a text (else an object path).
+const OperationInfo* ChooseOverload(const TypeInfo& type, const std::string& name, const json& given) {
+  std::vector<ArgKind> kinds;
+  if (given.is_null()) kinds = {ArgKind::None};
+  else if (given.is_boolean()) kinds = {ArgKind::Bool};
+  else if (given.is_number_integer()) kinds = {ArgKind::Int, ArgKind::Float};
+  else if (given.is_number()) kinds = {ArgKind::Float};
+  else if (given.is_string()) kinds = {ArgKind::String, ArgKind::Object};
+  for (ArgKind k : kinds)
+    if (const OperationInfo* op = type.FindOperation(name, k)) return op;
+  return nullptr;
+}
+
 const std::set<std::string> kCallKeys = {"target", "type", "op", "arg", "dynamic"};
 
 }  // namespace
@@ -146,6 +195,14 @@ void ReadPersistentCalls(const json& j, LoadContext& ctx, std::vector<Persistent
     if (!type) ctx.Fail("unknown component type '" + call.typeName + "'");
     const OperationInfo* op = type->FindOperation(call.operation);
     if (!op) ctx.Fail("unknown operation '" + call.operation + "' of " + call.typeName);
+    // Operations sharing the name are told apart by the argument given.
+    const json none;
+    const json& given = c.contains("arg") ? c["arg"] : none;
+    bool dynamic = false;
+    if (c.contains("dynamic") && c["dynamic"].is_boolean()) dynamic = c["dynamic"].get<bool>();
+    if (const OperationInfo* chosen = dynamic ? type->FindOperation(call.operation, eventValue)
+                                              : ChooseOverload(*type, call.operation, given))
+      op = chosen;
     Object* target = ctx.ResolveObject(c["target"]);
     if (!target) ctx.Fail("a call needs a target object");
     if (!FindComponent(*target, *type))

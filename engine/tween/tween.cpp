@@ -40,6 +40,7 @@ TweenManager& TweenManager::Of(Engine& engine) {
 TweenHandle TweenManager::Float(const Entity* target, float from, float to, float duration,
                                 std::function<void(float)> set, TweenOptions options) {
   if (target && !target->Alive()) return {};
+  if (!engine_->IsPlaying()) return {};  // timed behaviour runs only in play
   if (set) set(from);
   Tween t;
   t.from.r = from;
@@ -51,6 +52,7 @@ TweenHandle TweenManager::Float(const Entity* target, float from, float to, floa
 TweenHandle TweenManager::Colour(const Entity* target, Color from, Color to, float duration,
                                  std::function<void(Color)> set, TweenOptions options) {
   if (target && !target->Alive()) return {};
+  if (!engine_->IsPlaying()) return {};
   if (set) set(from);
   Tween t;
   t.from = from;

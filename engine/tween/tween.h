@@ -52,7 +52,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/math.h"
 #include "engine/core/enum_range.h"
-#include "engine/routine/routine.h"
+#include "engine/core/routine.h"
 
 namespace eng {
 

@@ -1,8 +1,7 @@
 #pragma once
 // Button: raises onClick when the pointer goes down and up on it while it is
-// interactable. Scene files bind onClick's persistent calls; code adds
-// listeners with onClick.AddListener, and onClick.RemoveAllListeners removes
-// only those, keeping the scene's calls.
+// interactable. Scene files bind onClick's persistent calls; code listens
+// with onClick.Connect, keeping the returned connection as long as it listens.
 #include "engine/core/event.h"
 #include "engine/ui/selectable.h"
 

@@ -45,10 +45,10 @@ EpisodeRun PlayEpisode(uint32_t seed) {
   eng::Random::Seed(seed);
   eng::Engine engine;
   using direction::RegiaController;
-  const int a = RegiaController::PuntataAvviata.Add([&](RegiaController&) {
+  eng::Connection a = RegiaController::PuntataAvviata.Connect([&](RegiaController&) {
     run.events.push_back("avviata " + std::to_string(engine.time().frameCount));
   });
-  const int t = RegiaController::PuntataTerminata.Add([&](RegiaController&) {
+  eng::Connection t = RegiaController::PuntataTerminata.Connect([&](RegiaController&) {
     run.events.push_back("terminata " + std::to_string(engine.time().frameCount));
   });
   eng::Scene& scene = engine.scenes().LoadSceneNow("episodio_1");
@@ -70,8 +70,8 @@ EpisodeRun PlayEpisode(uint32_t seed) {
   run.allHiddenAtTheEnd = !scene.Find("Canvas/Tabellone")->ActiveSelf();
   for (const char* g : games) run.allHiddenAtTheEnd = run.allHiddenAtTheEnd && !scene.Find(g)->ActiveSelf();
   run.warnings = log.Warnings();
-  RegiaController::PuntataAvviata.Remove(a);
-  RegiaController::PuntataTerminata.Remove(t);
+  a.Disconnect();
+  t.Disconnect();
   return run;
 }
 

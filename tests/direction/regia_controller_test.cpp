@@ -40,16 +40,12 @@ struct DirectorWorld {
     director = regia->AddComponent<RegiaController>();
     director->avviaAllaPartenza = o.autoStart;
     director->ritardoAvvio = o.delay;
-    started = RegiaController::PuntataAvviata.Add([this](RegiaController& r) {
+    started = RegiaController::PuntataAvviata.Connect([this](RegiaController& r) {
       journal.push_back(std::string("avviata ") + (r.Registrando() ? "registrando" : "senza registrare"));
     });
-    ended = RegiaController::PuntataTerminata.Add([this](RegiaController& r) {
+    ended = RegiaController::PuntataTerminata.Connect([this](RegiaController& r) {
       journal.push_back(std::string("terminata ") + (r.Registrando() ? "registrando" : "senza registrare"));
     });
-  }
-  ~DirectorWorld() {
-    RegiaController::PuntataAvviata.Remove(started);
-    RegiaController::PuntataTerminata.Remove(ended);
   }
   void Wake() { regia->SetActive(true); }
   void Step(int frames = 1) {
@@ -65,7 +61,7 @@ struct DirectorWorld {
   eng::TimelinePlayer* player = nullptr;
   RegiaController* director = nullptr;
   std::vector<std::string> journal;
-  int started = 0, ended = 0;
+  eng::Connection started, ended;
 };
 
 using Lines = std::vector<std::string>;
@@ -182,13 +178,17 @@ TEST(RegiaController, EventsTakeSubscriptionsFromManyThreads) {
   eng::StaticEvent<int> event;
   std::vector<std::thread> threads;
   std::atomic<int> calls{0};
+  std::vector<std::vector<eng::Connection>> kept(8);
   for (int t = 0; t < 8; ++t)
-    threads.emplace_back([&] {
-      for (int i = 0; i < 100; ++i) event.Add([&](int) { ++calls; });
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 100; ++i) kept[t].push_back(event.Connect([&](int) { ++calls; }));
     });
   for (auto& t : threads) t.join();
   event.Invoke(0);
   EXPECT_EQ(calls, 800) << "no subscription lost";
+  EXPECT_EQ(event.ListenerCount(), 800u);
+  for (auto& list : kept) list.clear();
+  EXPECT_EQ(event.ListenerCount(), 0u) << "every connection let go of its listener";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core_test_support.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
+#include "engine/tween/tween.h"
 
 using namespace eng;
 using core_test::Note;
@@ -60,6 +61,32 @@ TEST(CoreEditMode, ASceneLoadsAtRestAndOnlyEditorTypesRun) {
   EXPECT_EQ(w.journal.lines, (Lines{"editor awake", "editor enable", "editor late", "frame 1", "editor late", "frame 2",
                                     "editor disable"}));
   EXPECT_FALSE(editor->routine);
+}
+
+// An editor type may try to start timed effects; none of them starts.
+class EditorTimer : public Component {
+ public:
+  void Ping() { Note("ping"); }
+
+ protected:
+  void OnEnable() override {
+    Invoke("Ping", 0);
+    tween = Tweens::Float(this, 0, 1, 0.5f, [](float v) { Note("tween " + std::to_string(v)); });
+  }
+  void LateUpdate() override { Note(tween ? "tween handle" : "no tween"); }
+
+ private:
+  TweenHandle tween;
+};
+QS_COMPONENT(EditorTimer, "TestEditorTimer") { t.RunsInEditor().Op("Ping", &EditorTimer::Ping); }
+
+TEST(CoreEditMode, TweensAndScheduledCallsStartOnlyInPlay) {
+  World w;
+  w.engine.SetMode(Engine::Mode::Edit);
+  w.scene.CreateRoot("T")->AddComponent<EditorTimer>();
+  w.Step(2);
+  EXPECT_EQ(w.journal.lines, (Lines{"no tween", "frame 1", "no tween", "frame 2"}));
+  EXPECT_EQ(Tweens::Count(), 0u);
 }
 
 TEST(CoreEditMode, PlayModeRunsEverything) {

@@ -214,12 +214,11 @@ TEST(CoreEvents, SceneCallsStayWhenCodeListenersGo) {
   Event<int> e;
   e.persistent.push_back({Ref<Object>(o), "TestCoreGadget", "SetCount", {}, true});
   int heard = 0;
-  const int id = e.AddListener([&](int v) { heard += v; });
+  Connection listening = e.Connect([&](int v) { heard += v; });
   e.Invoke(4);
   EXPECT_EQ(g->count, 4);
   EXPECT_EQ(heard, 4);
-  e.RemoveListener(id);
-  e.RemoveAllListeners();
+  listening.Disconnect();
   e.Invoke(6);
   EXPECT_EQ(g->count, 6) << "the scene's call remains";
   EXPECT_EQ(heard, 4);
@@ -231,15 +230,137 @@ TEST(CoreEvents, SceneCallsStayWhenCodeListenersGo) {
 TEST(CoreEvents, ListenerMayRemoveItselfWhileCalled) {
   Signal<> s;
   int calls = 0;
-  int id = 0;
-  id = s.Add([&] {
+  Connection self;
+  self = s.Connect([&] {
     ++calls;
-    s.Remove(id);
+    self.Disconnect();
   });
-  s.Add([&] { ++calls; });
+  Connection other = s.Connect([&] { ++calls; });
   s.Invoke();
   s.Invoke();
   EXPECT_EQ(calls, 3);
+}
+
+// Two operations of one name, told apart by their argument.
+class Starter : public Component {
+ public:
+  Lines calls;
+  void StartQuizGame() { calls.push_back("next game"); }
+  void StartQuizGame(int index) { calls.push_back("game " + std::to_string(index)); }
+  void Label(const std::string& text) { calls.push_back("text " + text); }
+  void Label(Object* o) { calls.push_back(std::string("object ") + (o ? o->name : "none")); }
+};
+QS_COMPONENT(Starter, "TestOverloadStarter") {
+  t.Op<void()>("StartQuizGame", &Starter::StartQuizGame)
+      .Op<void(int)>("StartQuizGame", &Starter::StartQuizGame)
+      .Op<void(const std::string&)>("Label", &Starter::Label)
+      .Op<void(Object*)>("Label", &Starter::Label);
+}
+
+TEST(CoreOverloads, TheArgumentGivenPicksTheOperation) {
+  World w;
+  Scene& s = w.engine.scenes().LoadSceneFromText("Overloads", R"({"objects": [
+    {"name": "S", "components": [{"type": "TestOverloadStarter"}]},
+    {"name": "G", "components": [{"type": "TestCoreGadget",
+      "onFire": [{"target": "S", "type": "TestOverloadStarter", "op": "StartQuizGame"},
+                 {"target": "S", "type": "TestOverloadStarter", "op": "StartQuizGame", "arg": 2},
+                 {"target": "S", "type": "TestOverloadStarter", "op": "Label", "arg": "ciao"}],
+      "onValue": [{"target": "S", "type": "TestOverloadStarter", "op": "StartQuizGame", "dynamic": true}]}]}
+  ]})", "overloads.json");
+  auto* starter = s.Find("S")->GetComponent<Starter>();
+  auto* g = s.Find("G")->GetComponent<Gadget>();
+  g->onFire.Invoke();
+  g->onValue.Invoke(7);
+  // As a timeline signal or the console calls it.
+  EXPECT_TRUE(CallOperation(*starter, "StartQuizGame", Arg(3)));
+  EXPECT_TRUE(CallOperation(*starter, "StartQuizGame"));
+  EXPECT_TRUE(CallOperation(*starter, "Label", Arg(Ref<Object>(s.Find("G")))));
+  EXPECT_EQ(starter->calls, (Lines{"next game", "game 2", "text ciao", "game 7", "game 3", "next game", "object G"}));
+  LogCapture log;
+  EXPECT_FALSE(CallOperation(*starter, "StartQuizGame", Arg(1.5f)));
+  EXPECT_EQ(log.Warnings(), (Lines{"Operation 'StartQuizGame' of TestOverloadStarter takes no argument, not float"}));
+}
+
+TEST(CoreOverloads, AnOperationRegisteredTwiceWithTheSameArgumentKeepsTheFirst) {
+  LogCapture log;
+  TypeInfo info;
+  info.name = "TestOverloadTwice";
+  TypeBuilder<Starter> t(info);
+  t.Op<void(int)>("StartQuizGame", &Starter::StartQuizGame).Op<void(int)>("StartQuizGame", &Starter::StartQuizGame);
+  EXPECT_EQ(info.operations.size(), 1u);
+  EXPECT_EQ(log.Messages(LogLevel::Error), (Lines{"Operation 'StartQuizGame' of TestOverloadTwice taking int registered twice; the first stays"}));
+}
+
+// A component that listens to another object's event through a connection
+// it keeps as a member.
+class Listener : public Component {
+ public:
+  int heard = 0;
+  Connection fire;
+  void Listen(Gadget& g) {
+    fire = g.onFire.Connect([this] { ++heard; });
+  }
+};
+
+TEST(CoreConnections, AListenerGoesWithTheComponentThatHoldsIt) {
+  World w;
+  auto* g = w.scene.CreateRoot("Source")->AddComponent<Gadget>();
+  Object* lo = w.scene.CreateRoot("Listener");
+  auto* l = lo->AddComponent<Listener>();
+  l->Listen(*g);
+  g->onFire.Invoke();
+  EXPECT_EQ(l->heard, 1);
+  EXPECT_EQ(g->onFire.ListenerCount(), 1u);
+  Destroy(lo);
+  w.Step();
+  EXPECT_EQ(g->onFire.ListenerCount(), 0u) << "the destroyed listener's connection removed it";
+  g->onFire.Invoke();  // would call into freed memory if the listener stayed
+}
+
+TEST(CoreConnections, OneDisconnectedDuringARaiseIsNotCalledByIt) {
+  Signal<> s;
+  Lines calls;
+  Connection second;
+  Connection first = s.Connect([&] {
+    calls.push_back("first");
+    second.Disconnect();
+  });
+  second = s.Connect([&] { calls.push_back("second"); });
+  Connection late;
+  Connection third = s.Connect([&] {
+    calls.push_back("third");
+    if (!late.Connected()) late = s.Connect([&] { calls.push_back("late"); });
+  });
+  s.Invoke();
+  EXPECT_EQ(calls, (Lines{"first", "third"}));
+  EXPECT_EQ(s.ListenerCount(), 3u);
+  calls.clear();
+  s.Invoke();
+  EXPECT_EQ(calls, (Lines{"first", "third", "late"})) << "one connected during a raise hears the next";
+}
+
+TEST(CoreConnections, MovingCopyingAndOutlivingTheEvent) {
+  int heard = 0;
+  Connection kept;
+  {
+    Event<int> e;
+    Connection a = e.Connect([&](int v) { heard += v; });
+    Connection moved = std::move(a);
+    EXPECT_FALSE(a.Connected());
+    EXPECT_TRUE(moved.Connected());
+    Connection copy = moved;  // a copy holds nothing: it cannot drop the original's listener
+    EXPECT_FALSE(copy.Connected());
+    copy.Disconnect();
+    e.Invoke(2);
+    EXPECT_EQ(heard, 2);
+    moved = e.Connect([&](int v) { heard += 10 * v; });  // assigning over drops the old listener
+    EXPECT_EQ(e.ListenerCount(), 1u);
+    e.Invoke(1);
+    EXPECT_EQ(heard, 12);
+    kept = std::move(moved);
+  }
+  EXPECT_FALSE(kept.Connected()) << "the event went first";
+  kept.Disconnect();
 }
 
 // Cloning: fields copied, references into the clone re-pointed, references
@@ -263,7 +384,7 @@ TEST(CoreInstantiate, ClonesASubtree) {
   g->peer = armGadget;
   g->onFire.persistent.push_back({Ref<Object>(arm), "TestCoreGadget", "Fire", {}, false});
   int listened = 0;
-  g->onFire.AddListener([&] { ++listened; });
+  auto listening = g->onFire.Connect([&] { ++listened; });
   auto* h = prefab->AddComponent<Gadget>();
   h->target = outside;
   h->peer = outsideGadget;

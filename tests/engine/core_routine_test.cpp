@@ -11,7 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
-#include "engine/routine/routine.h"
+#include "engine/core/routine.h"
 #include "engine/tween/tween.h"
 
 using namespace eng;

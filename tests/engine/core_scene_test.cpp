@@ -446,7 +446,7 @@ TEST_F(CoreSceneLoading, LoadsByNameAtTheEndOfTheFrame) {
   Thing* one = scenes.Active()->Find("One")->GetComponent<Thing>();
   Ref<Thing> oneRef(one);
   bool sawSecondDuringTheFrame = false;
-  one->onFire.AddListener([&] { sawSecondDuringTheFrame = scenes.ActiveSceneName() == "second"; });
+  auto listening = one->onFire.Connect([&] { sawSecondDuringTheFrame = scenes.ActiveSceneName() == "second"; });
   scenes.LoadScene("second");
   EXPECT_TRUE(scenes.HasPending());
   one->onFire.Invoke();
@@ -478,7 +478,7 @@ TEST_P(CoreFailedSceneLoad, KeepsTheCurrentSceneAndLogs) {
   Ref<Thing> one(scenes.Active()->Find("One")->GetComponent<Thing>());
   LogCapture log;
   Lines failed;
-  scenes.onLoadFailed.Add([&](const std::string& name) { failed.push_back(name); });
+  auto listening = scenes.onLoadFailed.Connect([&](const std::string& name) { failed.push_back(name); });
   scenes.LoadScene(c.scene);
   w_.engine.Step(kDt);
   EXPECT_EQ(failed, (Lines{c.scene}));

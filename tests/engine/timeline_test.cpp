@@ -85,7 +85,7 @@ struct TimelineWorld {
     player = stage->AddComponent<eng::TimelinePlayer>();
     player->timeline = Parse(doc);
     for (const auto& track : player->timeline->Tracks()) player->SetBinding(track.name, stage);
-    player->stopped.Add([this](eng::TimelinePlayer&) { journal.push_back("stopped"); });
+    listening = player->stopped.Connect([this](eng::TimelinePlayer&) { journal.push_back("stopped"); });
   }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine.Step(static_cast<float>(kDt));
@@ -95,6 +95,7 @@ struct TimelineWorld {
   eng::Engine engine;
   eng::Scene& scene = engine.scenes().CreateScene("TimelineTest");
   std::vector<std::string> journal;
+  eng::Connection listening;
   eng::Object* stage = nullptr;
   Probe* probe = nullptr;
   eng::TimelinePlayer* player = nullptr;
@@ -252,10 +253,10 @@ TEST(TimelinePlayer, StoppedNotification) {
   TimelineWorld w({{"tracks", {SignalTrack({Signal(0.25, "StopPlayer")})}}, {"duration", 1}});
   // A listener that removes itself while it runs, beside one that stays.
   int once = 0;
-  int id = 0;
-  id = w.player->stopped.Add([&](eng::TimelinePlayer& p) {
+  eng::Connection self;
+  self = w.player->stopped.Connect([&](eng::TimelinePlayer&) {
     ++once;
-    p.stopped.Remove(id);
+    self.Disconnect();
   });
   w.player->Play();
   w.StepSeconds(0.5);

@@ -24,10 +24,11 @@ class UiClick : public uitest::UiTest {
   Button* back = MakeButton(canvas, "Back", {100, 100}, {200, 80});
   Button* front = MakeButton(canvas, "Front", {100, 100}, {200, 80});
   int backClicks = 0, frontClicks = 0;
+  std::vector<Connection> listening;
 
   void SetUp() override {
-    back->onClick.AddListener([this] { ++backClicks; });
-    front->onClick.AddListener([this] { ++frontClicks; });
+    listening.push_back(back->onClick.Connect([this] { ++backClicks; }));
+    listening.push_back(front->onClick.Connect([this] { ++frontClicks; }));
   }
 };
 
@@ -57,7 +58,7 @@ TEST_F(UiClick, WhoReceivesTheClick) {
     Object* fo = MakeButton(canvas, "Front2", {100, 100}, {200, 80})->object();
     Button* f = fo->GetComponent<Button>();
     int clicks = 0;
-    f->onClick.AddListener([&] { ++clicks; });
+    auto listening = f->onClick.Connect([&] { ++clicks; });
     front->object()->SetActive(false);  // the fixture's own front stays out of this table
     backClicks = 0;
     c.setup(f);
@@ -72,7 +73,7 @@ TEST_F(UiClick, WhoReceivesTheClick) {
 TEST_F(UiClick, ClickNeedsDownAndUpOnTheSameButton) {
   Button* other = MakeButton(canvas, "Other", {400, 100}, {200, 80});
   int otherClicks = 0;
-  other->onClick.AddListener([&] { ++otherClicks; });
+  listening.push_back(other->onClick.Connect([&] { ++otherClicks; }));
   Press(CentreOf(front->object()), CentreOf(other->object()));
   Press(CentreOf(other->object()), CentreOf(front->object()));
   Press(CentreOf(front->object()), {1000, 600});
@@ -100,8 +101,8 @@ TEST_F(UiClick, HigherSortingOrderCanvasIsOnTop) {
   Button* top = MakeButton(overlay, "Top", {100, 100}, {200, 80});
   Button* below = MakeButton(under, "Below", {100, 100}, {200, 80});
   int topClicks = 0, belowClicks = 0;
-  top->onClick.AddListener([&] { ++topClicks; });
-  below->onClick.AddListener([&] { ++belowClicks; });
+  listening.push_back(top->onClick.Connect([&] { ++topClicks; }));
+  listening.push_back(below->onClick.Connect([&] { ++belowClicks; }));
   Click(Vec2{150, 120});
   EXPECT_EQ(topClicks, 1);
   EXPECT_EQ(belowClicks + frontClicks, 0);
@@ -138,7 +139,7 @@ TEST_F(UiClick, StatesTintTheTargetGraphicInTheDrawList) {
   EXPECT_NEAR(frontColour().a, 0.5f, 1e-6);
 }
 
-TEST(UiClickScene, SceneBoundCallsSurviveRemoveAllListeners) {
+TEST(UiClickScene, SceneBoundCallsSurviveCodeListenersLeaving) {
   Engine engine;
   Scene& scene = engine.scenes().LoadSceneFromText("Menu", R"({"objects": [
     {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
@@ -160,7 +161,7 @@ TEST(UiClickScene, SceneBoundCallsSurviveRemoveAllListeners) {
   ASSERT_TRUE(button->targetGraphic);
 
   int code = 0;
-  button->onClick.AddListener([&] { probe->calls.push_back("code " + std::to_string(++code)); });
+  Connection listening = button->onClick.Connect([&] { probe->calls.push_back("code " + std::to_string(++code)); });
   auto click = [&] {
     engine.PushInput(InputEvent::Down(CentreOf(start)));
     engine.PushInput(InputEvent::Up(CentreOf(start)));
@@ -169,7 +170,7 @@ TEST(UiClickScene, SceneBoundCallsSurviveRemoveAllListeners) {
   click();
   EXPECT_EQ(probe->calls, (std::vector<std::string>{"bump", "say via", "code 1"}));
 
-  button->onClick.RemoveAllListeners();
+  listening.Disconnect();
   probe->calls.clear();
   click();
   EXPECT_EQ(probe->calls, (std::vector<std::string>{"bump", "say via"}));

@@ -20,6 +20,7 @@ class UiInputField : public uitest::UiTest {
   Label* hint = Element(box, "Placeholder", {0, 0}, {400, 60})->AddComponent<Label>();
   InputField* field = MakeField();
   std::vector<std::string> events;
+  std::vector<Connection> listening;
 
   InputField* MakeField() {
     box->AddComponent<Image>();
@@ -31,9 +32,9 @@ class UiInputField : public uitest::UiTest {
   }
 
   void SetUp() override {
-    field->onValueChanged.AddListener([this](std::string s) { events.push_back("changed " + s); });
-    field->onSubmit.AddListener([this](std::string s) { events.push_back("submit " + s); });
-    field->onEndEdit.AddListener([this](std::string s) { events.push_back("end " + s); });
+    listening.push_back(field->onValueChanged.Connect([this](std::string s) { events.push_back("changed " + s); }));
+    listening.push_back(field->onSubmit.Connect([this](std::string s) { events.push_back("submit " + s); }));
+    listening.push_back(field->onEndEdit.Connect([this](std::string s) { events.push_back("end " + s); }));
     field->ActivateInputField();
   }
 
@@ -101,7 +102,7 @@ TEST_F(UiInputField, EnterSubmitsOnceThenEndsTheEdit) {
 }
 
 TEST_F(UiInputField, SubmitListenerMayTakeTheFocusBack) {
-  field->onSubmit.AddListener([this](std::string) {
+  auto listening = field->onSubmit.Connect([this](std::string) {
     field->SetText("");
     field->ActivateInputField();
   });

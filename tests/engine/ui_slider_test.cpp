@@ -16,9 +16,10 @@ class UiSlider : public uitest::UiTest {
   Object* track = Element(canvas, "Slider", {100, 100}, {400, 40});
   Slider* slider = track->AddComponent<Slider>();
   std::vector<float> changes;
+  Connection listening;
 
   void SetUp() override {
-    slider->onValueChanged.AddListener([this](float v) { changes.push_back(v); });
+    listening = slider->onValueChanged.Connect([this](float v) { changes.push_back(v); });
   }
 };
 

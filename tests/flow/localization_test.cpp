@@ -157,7 +157,7 @@ TEST(Localization, SetLanguageStoresFlushesAndAnnounces) {
   w.LoadScene();
   w.Step();
   std::vector<std::string> announced;
-  const int id = LocalizationManager::LanguageChanged().Add([&](std::string code) { announced.push_back(code); });
+  eng::Connection id = LocalizationManager::LanguageChanged().Connect([&](std::string code) { announced.push_back(code); });
 
   w.manager->SetLanguage("sc");  // already current (the default): nothing at all
   EXPECT_FALSE(eng::Settings::HasKey(LocalizationManager::LanguageKey));
@@ -168,7 +168,7 @@ TEST(Localization, SetLanguageStoresFlushesAndAnnounces) {
   w.manager->SetSardinian();
   EXPECT_EQ(announced, (std::vector<std::string>{"it", "sc"}));
   EXPECT_EQ(eng::Settings::GetString(LocalizationManager::LanguageKey), "sc");
-  LocalizationManager::LanguageChanged().Remove(id);
+  id.Disconnect();
 }
 
 TEST(Localization, ToggleLanguage) {

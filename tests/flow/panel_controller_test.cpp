@@ -39,8 +39,8 @@ class PanelWorld : public World {
     Load("Panels", json::array({Node("Canvas", {Component("Canvas")},
                                      {Node("Panel", components, json::array(), active)})}));
     panel = Find("Canvas/Panel")->GetComponent<PanelController>();
-    panel->OnOpened.AddListener([this] { ++opened; });
-    panel->OnClosed.AddListener([this] { ++closed; });
+    listening.push_back(panel->OnOpened.Connect([this] { ++opened; }));
+    listening.push_back(panel->OnClosed.Connect([this] { ++closed; }));
   }
 
   State Now() {
@@ -58,6 +58,7 @@ class PanelWorld : public World {
 
   PanelController* panel = nullptr;
   int opened = 0;
+  std::vector<eng::Connection> listening;
   int closed = 0;
 };
 

@@ -75,9 +75,8 @@ struct SmallWorld : flowtest::World {
     engine.scenes().SetSceneFolder("/nonexistent/scenes");
     Load("Puntata", SmallScene(games));
     quiz = Get<QuizController>("Quiz");
-    loadFailed = engine.scenes().onLoadFailed.Add([this](std::string name) { loadsRequested.push_back(name); });
+    loadFailed = engine.scenes().onLoadFailed.Connect([this](std::string name) { loadsRequested.push_back(name); });
   }
-  ~SmallWorld() { engine.scenes().onLoadFailed.Remove(loadFailed); }
   SmallWorld(const SmallWorld&) = delete;
   bool Active(const std::string& path) { return Find(path)->ActiveSelf(); }
   float Alpha(const std::string& path) { return Get<eng::CanvasGroup>(path)->alpha; }
@@ -85,7 +84,7 @@ struct SmallWorld : flowtest::World {
   QuizController* quiz = nullptr;
   // The scene folder is empty, so every requested load fails and is counted here.
   std::vector<std::string> loadsRequested;
-  int loadFailed = 0;
+  eng::Connection loadFailed;
 };
 
 TEST(QuizController, PicksTheStoredEpisodeOrFallsBackToTheFirstUsableEntry) {

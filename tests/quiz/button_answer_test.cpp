@@ -94,7 +94,7 @@ TEST(ButtonAnswer, ClickRaisesClickedWithItselfUntilMadeNonInteractable) {
   ButtonsWorld w(ButtonsOnly(ButtonAnswer::FeedbackType::Background));
   ButtonAnswer* b = w.Answer(2);
   std::vector<ButtonAnswer*> clicked;
-  b->Clicked.Add([&](ButtonAnswer* a) { clicked.push_back(a); });
+  auto listening = b->Clicked.Connect([&](ButtonAnswer* a) { clicked.push_back(a); });
   w.Step();
   w.ClickAnswer(2);
   EXPECT_EQ(clicked, std::vector<ButtonAnswer*>{b});

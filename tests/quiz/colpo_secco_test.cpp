@@ -298,7 +298,7 @@ TEST(ColpoSeccoFaults, DestroyedGameLeavesItsButtonsUsable) {
   eng::Destroy(w.game);
   w.Step();
   int clicks = 0;
-  w.Answer(0)->Clicked.Add([&](Talvorin::UI::ButtonAnswer*) { ++clicks; });
+  auto listening = w.Answer(0)->Clicked.Connect([&](Talvorin::UI::ButtonAnswer*) { ++clicks; });
   w.ClickAnswer(0);
   EXPECT_EQ(clicks, 1);
 }

@@ -36,7 +36,7 @@ struct Picture {
     kb = o->AddComponent<KenBurnsEffect>();
     kb->easing = EasingCurve::Linear();
     kb->duration = 0.5f;
-    kb->onComplete.AddListener([this] { ++completed; });
+    listening = kb->onComplete.Connect([this] { ++completed; });
   }
   void Start() { o->SetActive(true); }
   float Zoom() const { return o->transform.localScale().x; }
@@ -46,6 +46,7 @@ struct Picture {
   RectTransform* rt;
   KenBurnsEffect* kb;
   int completed = 0;
+  eng::Connection listening;
 };
 
 TEST(KenBurns, CreationCentresThePivotWithoutMovingTheRectangle) {

@@ -7,9 +7,9 @@
 //   struct Row {
 //     eng::Ref<eng::Label> label;
 //     int score = 0;  // run-time only: not listed, not saved
-//     static constexpr auto SceneFields() { return std::tuple{quiz::SceneField("label", &Row::label)}; }
+//     static constexpr auto SceneFields() { return std::tuple{eng::SceneField("label", &Row::label)}; }
 //   };
-//   template <> struct eng::Codec<Row> : quiz::SceneRecordCodec<Row> {};
+//   template <> struct eng::Codec<Row> : eng::SceneRecordCodec<Row> {};
 //
 // A field missing from the file keeps its default; an unknown key fails the
 // load with its place, like unknown fields of components.
@@ -18,7 +18,7 @@
 
 #include "engine/core/codec.h"
 
-namespace quiz {
+namespace eng {
 
 template <class R, class M>
 struct SceneFieldOf {
@@ -35,20 +35,20 @@ template <class R>
 struct SceneRecordCodec {
   static const char* Name() { return "record"; }
 
-  static void Read(const eng::json& j, eng::LoadContext& ctx, R& out) {
-    if (!j.is_object()) ctx.Fail("expected a record, found " + eng::JsonTypeName(j));
+  static void Read(const json& j, LoadContext& ctx, R& out) {
+    if (!j.is_object()) ctx.Fail("expected a record, found " + JsonTypeName(j));
     for (const auto& [key, value] : j.items())
       if (!HasField(key)) ctx.Fail("unknown field '" + key + "' of the record");
     std::apply([&](const auto&... field) { (ReadField(j, ctx, out, field), ...); }, R::SceneFields());
   }
 
-  static eng::json Write(const R& record) {
-    eng::json j = eng::json::object();
+  static json Write(const R& record) {
+    json j = json::object();
     std::apply([&](const auto&... field) { (WriteField(j, record, field), ...); }, R::SceneFields());
     return j;
   }
 
-  static void Remap(R& record, const eng::RefRemap& map) {
+  static void Remap(R& record, const RefRemap& map) {
     std::apply([&](const auto&... field) { (RemapField(record, map, field), ...); }, R::SceneFields());
   }
 
@@ -58,23 +58,23 @@ struct SceneRecordCodec {
   }
 
   template <class M>
-  static void ReadField(const eng::json& j, eng::LoadContext& ctx, R& out, const SceneFieldOf<R, M>& field) {
+  static void ReadField(const json& j, LoadContext& ctx, R& out, const SceneFieldOf<R, M>& field) {
     auto it = j.find(field.name);
     if (it == j.end()) return;
     ctx.Push(field.name);
-    eng::Codec<M>::Read(*it, ctx, out.*field.member);
+    Codec<M>::Read(*it, ctx, out.*field.member);
     ctx.Pop();
   }
 
   template <class M>
-  static void WriteField(eng::json& j, const R& record, const SceneFieldOf<R, M>& field) {
-    j[field.name] = eng::Codec<M>::Write(record.*field.member);
+  static void WriteField(json& j, const R& record, const SceneFieldOf<R, M>& field) {
+    j[field.name] = Codec<M>::Write(record.*field.member);
   }
 
   template <class M>
-  static void RemapField(R& record, const eng::RefRemap& map, const SceneFieldOf<R, M>& field) {
-    eng::Codec<M>::Remap(record.*field.member, map);
+  static void RemapField(R& record, const RefRemap& map, const SceneFieldOf<R, M>& field) {
+    Codec<M>::Remap(record.*field.member, map);
   }
 };
 
-}  // namespace quiz
+}  // namespace eng
