@@ -18,7 +18,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
-#include "quiz/scene_record.h"
+#include "engine/core/scene_record.h"
 
 namespace eng {
 class Animator;
@@ -49,7 +49,7 @@ struct RegiaParametri {
   float inquadraturaMinima = 1.5f;
 
   static constexpr auto SceneFields() {
-    using quiz::SceneField;
+    using eng::SceneField;
     return std::tuple{SceneField("restaNeiSilenzi", &RegiaParametri::restaNeiSilenzi),
                       SceneField("evitaSovrapposizioni", &RegiaParametri::evitaSovrapposizioni),
                       SceneField("smussatura", &RegiaParametri::smussatura),
@@ -70,7 +70,7 @@ class PuntataTimeline : public eng::Component {
     std::vector<AnimClip> idle;
 
     static constexpr auto SceneFields() {
-      using quiz::SceneField;
+      using eng::SceneField;
       return std::tuple{SceneField("nomeFile", &Attore::nomeFile), SceneField("animator", &Attore::animator),
                         SceneField("segnaposto", &Attore::segnaposto), SceneField("idle", &Attore::idle)};
     }
@@ -81,7 +81,7 @@ class PuntataTimeline : public eng::Component {
     std::vector<AnimClip> idle;
 
     static constexpr auto SceneFields() {
-      using quiz::SceneField;
+      using eng::SceneField;
       return std::tuple{SceneField("animator", &Ballerino::animator), SceneField("segnaposto", &Ballerino::segnaposto),
                         SceneField("idle", &Ballerino::idle)};
     }
@@ -92,7 +92,7 @@ class PuntataTimeline : public eng::Component {
     AudioClipRef audioConduttore, audioConcorrenti;
 
     static constexpr auto SceneFields() {
-      using quiz::SceneField;
+      using eng::SceneField;
       return std::tuple{SceneField("nome", &Fase::nome), SceneField("animConduttore", &Fase::animConduttore),
                         SceneField("animConcorrenteUno", &Fase::animConcorrenteUno),
                         SceneField("animConcorrenteDue", &Fase::animConcorrenteDue),
@@ -106,7 +106,7 @@ class PuntataTimeline : public eng::Component {
     AudioClipRef audio;
 
     static constexpr auto SceneFields() {
-      using quiz::SceneField;
+      using eng::SceneField;
       return std::tuple{SceneField("nome", &Stacchetto::nome), SceneField("animBallerini", &Stacchetto::animBallerini),
                         SceneField("audio", &Stacchetto::audio)};
     }
@@ -182,14 +182,14 @@ class PuntataUtility : public eng::Component {
 }  // namespace direction
 
 template <>
-struct eng::Codec<direction::RegiaParametri> : quiz::SceneRecordCodec<direction::RegiaParametri> {};
+struct eng::Codec<direction::RegiaParametri> : eng::SceneRecordCodec<direction::RegiaParametri> {};
 template <>
-struct eng::Codec<direction::PuntataTimeline::Attore> : quiz::SceneRecordCodec<direction::PuntataTimeline::Attore> {};
+struct eng::Codec<direction::PuntataTimeline::Attore> : eng::SceneRecordCodec<direction::PuntataTimeline::Attore> {};
 template <>
 struct eng::Codec<direction::PuntataTimeline::Ballerino>
-    : quiz::SceneRecordCodec<direction::PuntataTimeline::Ballerino> {};
+    : eng::SceneRecordCodec<direction::PuntataTimeline::Ballerino> {};
 template <>
-struct eng::Codec<direction::PuntataTimeline::Fase> : quiz::SceneRecordCodec<direction::PuntataTimeline::Fase> {};
+struct eng::Codec<direction::PuntataTimeline::Fase> : eng::SceneRecordCodec<direction::PuntataTimeline::Fase> {};
 template <>
 struct eng::Codec<direction::PuntataTimeline::Stacchetto>
-    : quiz::SceneRecordCodec<direction::PuntataTimeline::Stacchetto> {};
+    : eng::SceneRecordCodec<direction::PuntataTimeline::Stacchetto> {};
