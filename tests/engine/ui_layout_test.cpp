@@ -141,7 +141,7 @@ TEST_F(UiLayout, TransformPositionOffsetsTheRectangle) {
   Object* frame = Element(canvas, "Frame", {100, 100}, {400, 300});
   Button* button = MakeButton(frame, "Button", {10, 10}, {50, 20});
   int clicks = 0;
-  button->onClick.AddListener([&] { ++clicks; });
+  Connection listening = button->onClick.Connect([&] { ++clicks; });
   Object* o = button->object();
   auto* rt = o->GetComponent<RectTransform>();
   const Vec2 before = rt->LocalPosition();

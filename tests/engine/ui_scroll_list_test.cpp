@@ -42,7 +42,7 @@ class UiScrollList : public UiTest {
     scroll->content = rt;
     scroll->scrollSensitivity = 25;
     row = MakeButton(list, "Row", {0, 0}, {120, 80});
-    row->onClick.AddListener([this] { clicks.push_back(row->object()->name); });
+    listening.push_back(row->onClick.Connect([this] { clicks.push_back(row->object()->name); }));
   }
 
   // Clones the first row `n` more times, as a menu fills a list from a template.
@@ -51,7 +51,7 @@ class UiScrollList : public UiTest {
       Object* copy = Instantiate(*row->object(), list);
       copy->name = "Row" + std::to_string(i + 2);
       Button* b = copy->GetComponent<Button>();
-      b->onClick.AddListener([this, copy] { clicks.push_back(copy->name); });
+      listening.push_back(b->onClick.Connect([this, copy] { clicks.push_back(copy->name); }));
     }
   }
   Rect RowRect(int i) const { return FrameOf(*list->Child(i)).rect; }
@@ -62,6 +62,7 @@ class UiScrollList : public UiTest {
   VerticalLayoutGroup* group;
   Button* row;
   std::vector<std::string> clicks;
+  std::vector<eng::Connection> listening;
 };
 
 TEST_F(UiScrollList, ClonedRowsTakeTheirPlacesAndTheListFitsThem) {
