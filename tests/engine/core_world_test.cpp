@@ -8,7 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/single_instance.h"
-#include "engine/routine/routine.h"
+#include "engine/core/routine.h"
 #include "engine/tween/tween.h"
 
 using namespace eng;
