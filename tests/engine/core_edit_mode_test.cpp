@@ -86,7 +86,7 @@ TEST(CoreEditMode, TweensAndScheduledCallsStartOnlyInPlay) {
   w.scene.CreateRoot("T")->AddComponent<EditorTimer>();
   w.Step(2);
   EXPECT_EQ(w.journal.lines, (Lines{"no tween", "frame 1", "no tween", "frame 2"}));
-  EXPECT_EQ(Tweens::Count(), 0u);
+  EXPECT_EQ(TweenManager::Of(w.engine).Count(), 0u);
 }
 
 TEST(CoreEditMode, PlayModeRunsEverything) {
