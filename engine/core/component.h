@@ -60,6 +60,10 @@ class Component : public Entity {
   Component(const Component& other);
   ~Component() override;
 
+  // Never written when its scene is saved (a component that code adds while
+  // the scene runs).
+  bool notSaved = false;
+
   Object* object() const { return object_; }
   // The world of the component's scene: time, scenes, services.
   Engine& engine() const;

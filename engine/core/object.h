@@ -33,6 +33,11 @@ class Object : public Entity {
   std::string name;
   std::string tag = "Untagged";
   Transform transform;
+  // Marks for objects that code makes while a scene runs (a recorder's
+  // helper, say): left out of the hierarchy an editor or tool lists, and
+  // never written when the scene is saved, with all beneath them.
+  bool hiddenInHierarchy = false;
+  bool notSaved = false;
 
   // Activation. ActiveSelf is the object's own flag; ActiveInHierarchy also
   // needs every ancestor active and the object to sit in a loaded scene.
