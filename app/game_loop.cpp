@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/display.h"
+#include "app/record_session.h"
 #include "app/input_mapping.h"
 #include "app/input_script.h"
 #include "app/character_view.h"
@@ -141,12 +142,16 @@ class Game {
 
   // Throws SceneError.
   void LoadScene() { engine_.scenes().LoadSceneNow(options_.scene); }
+  // Throws std::runtime_error when the folder cannot be made.
+  void Record(const std::string& folder) { record_.emplace(engine_, folder); }
+  // Why a --record run failed; empty when it did not.
+  std::string RecordError() const { return record_ ? record_->Error() : std::string(); }
 
   // Returns false when a screenshot could not be saved.
   bool Run(bool scriptQuits) {
     const bool fixed = options_.dt.has_value() || display_.headless();
     const double fixedDt = options_.dt.value_or(kHeadlessDefaultDt);
-    const bool capped = display_.headless() && !options_.frames && !scriptQuits;
+    const bool capped = display_.headless() && !options_.frames && !scriptQuits && !record_;
     if (capped)
       eng::Log::Info("headless run without --frames or a script that quits: stopping after " +
                      std::to_string(static_cast<int>(kHeadlessCapSeconds)) + " s of game time");
@@ -158,7 +163,9 @@ class Game {
         if (!ToConsole(c)) RunCommand(c, engine_, shots_);
       const double dt = fixed ? fixedDt : clock.Tick();
       engine_.Step(static_cast<float>(dt));
-      const bool last = engine_.QuitRequested() || (options_.frames && frame >= *options_.frames) ||
+      if (record_) record_->AfterFrame();
+      const bool last = engine_.QuitRequested() || (record_ && record_->Done()) ||
+                        (options_.frames && frame >= *options_.frames) ||
                         (capped && engine_.time().unscaledTime >= kHeadlessCapSeconds);
       if (last && !options_.screenshotFile.empty()) shots_.push_back(options_.screenshotFile);
       // Offscreen, only frames someone will look at are drawn; in a window,
@@ -233,13 +240,15 @@ class Game {
   std::optional<UiRenderer> renderer_;
   std::optional<CharacterView> characters_;
   std::optional<StudioView> studioView_;
+  std::optional<RecordSession> record_;  // a --record run; goes before the engine
   std::vector<std::string> shots_;
   bool shotsOk_ = true;
 };
 
 }  // namespace
 
-int RunGame(const Options& options) {
+int RunGame(const Options& given) {
+  Options options = given;
   std::vector<ScriptCommand> script;
   if (!options.inputFile.empty()) {
     try {
@@ -257,7 +266,9 @@ int RunGame(const Options& options) {
     Display display = options.headless ? Display::Offscreen(options.width, options.height)
                                        : Display::Window("quizshow", options.width, options.height);
     const bool scriptQuits = ScriptQuits(script);
+    if (!options.recordDir.empty()) options.scene = CurrentEpisodeScene();
     Game game(options, display, std::move(script));
+    if (!options.recordDir.empty()) game.Record(options.recordDir);
     try {
       game.LoadScene();
     } catch (const eng::SceneError& e) {
@@ -270,6 +281,10 @@ int RunGame(const Options& options) {
     }
     if (!game.Run(scriptQuits)) {
       std::fprintf(stderr, "quizshow: a screenshot could not be saved\n");
+      return 1;
+    }
+    if (const std::string error = game.RecordError(); !error.empty()) {
+      std::fprintf(stderr, "quizshow: %s\n", eng::EscapeForLog(error).c_str());
       return 1;
     }
     return 0;

@@ -38,6 +38,11 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   cli.add_option("--height", o.height, "Window / screen height in pixels")->capture_default_str()->check(CLI::Range(16, 16384));
   cli.add_option("--content", o.contentDir, "Content folder")->capture_default_str()->check(CLI::ExistingDirectory);
   cli.add_option("--data-dir", o.dataDir, "Folder for the settings file");
+  cli.add_option("--record", o.recordDir,
+                 "Record the current episode (episodio_<n>, n the stored current_episodio) into DIR, "
+                 "one WAV file per audio source, then quit")
+      ->check([](const std::string& s) { return s.empty() ? std::string("the folder name is empty") : std::string(); })
+      ->excludes("--edit");
 
   std::ostringstream out, err;
   try {

@@ -31,6 +31,7 @@ struct Options {
   int height = 720;
   std::string contentDir = QS_CONTENT_DIR;
   std::string dataDir;  // settings folder override; empty for the user's data folder
+  std::string recordDir;  // record the current episode into this folder, then quit
 };
 
 // What parsing decided: run with `options`, or stop at once with `exitCode`

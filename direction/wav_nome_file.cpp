@@ -2,7 +2,7 @@
 
 namespace direction {
 
-std::string NomeFileSicuro(std::string_view nome) {
+std::string NomeFileSicuro(std::string_view nome, std::size_t massimo) {
   std::string out;
   out.reserve(nome.size());
   for (const char c : nome) {
@@ -14,8 +14,8 @@ std::string NomeFileSicuro(std::string_view nome) {
     else
       out += c;
   }
-  if (out.size() > kMaxNomeFile) {
-    std::size_t cut = kMaxNomeFile;
+  if (out.size() > massimo) {
+    std::size_t cut = massimo;
     // Step back over UTF-8 continuation bytes so no character is split.
     while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
     out.resize(cut);

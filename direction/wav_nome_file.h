@@ -12,8 +12,8 @@ inline constexpr std::size_t kMaxNomeFile = 255;
 
 // `nome` as one file-name component: path separators and control characters
 // become "_", the second of two dots in a row becomes "_" (so no ".." is
-// left), and the result is cut to kMaxNomeFile bytes at a character boundary.
+// left), and the result is cut to `massimo` bytes at a character boundary.
 // An empty result or "." becomes "_". Names that need none of this come back as they are.
-std::string NomeFileSicuro(std::string_view nome);
+std::string NomeFileSicuro(std::string_view nome, std::size_t massimo = kMaxNomeFile);
 
 }  // namespace direction

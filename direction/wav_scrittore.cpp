@@ -87,17 +87,18 @@ std::array<uint8_t, WavScrittore::kHeaderBytes> WavScrittore::Header(int64_t fra
   const uint64_t data = static_cast<uint64_t>(std::max<int64_t>(frames, 0)) * static_cast<uint64_t>(channels) * 4u;
   std::array<uint8_t, kHeaderBytes> h{};
   std::memcpy(&h[0], "RIFF", 4);
-  Put32(&h[4], Clamp32(36 + data));
+  Put32(&h[4], Clamp32(kHeaderBytes - 8 + data));
   std::memcpy(&h[8], "WAVEfmt ", 8);
-  Put32(&h[16], 16);
-  Put16(&h[20], 3);
+  Put32(&h[16], 18);
+  Put16(&h[20], 3);  // IEEE float
   Put16(&h[22], static_cast<uint16_t>(channels));
   Put32(&h[24], static_cast<uint32_t>(sampleRate));
   Put32(&h[28], static_cast<uint32_t>(sampleRate * channels * 4));
   Put16(&h[32], static_cast<uint16_t>(channels * 4));
   Put16(&h[34], 32);
-  std::memcpy(&h[36], "data", 4);
-  Put32(&h[40], Clamp32(data));
+  Put16(&h[36], 0);  // no format extension
+  std::memcpy(&h[38], "data", 4);
+  Put32(&h[42], Clamp32(data));
   return h;
 }
 

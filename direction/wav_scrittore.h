@@ -56,9 +56,11 @@ class WavError : public std::runtime_error {
 
 class WavScrittore {
  public:
-  static constexpr int kHeaderBytes = 44;
-  // The RIFF size field (36 + data bytes) must fit 32 bits.
-  static constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;
+  // RIFF header, an 18-byte format chunk (float formats carry the size of
+  // their extension, here 0, which readers expect), then the data chunk.
+  static constexpr int kHeaderBytes = 46;
+  // The RIFF size field (38 + data bytes) must fit 32 bits.
+  static constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - (kHeaderBytes - 8);
 
   struct Blocco {
     int64_t silenzio = 0;     // frames of silence before the samples

@@ -33,12 +33,13 @@ std::vector<float> Frames(int frames, int channels, float base) {
 
 TEST(WavScrittore, HeaderBytesAreTheFormatsLittleEndianLayout) {
   const std::vector<uint8_t> expected = {
-      'R', 'I', 'F', 'F', 0x74, 0x00, 0x00, 0x00,  // 36 + 10 frames x 2 ch x 4
+      'R', 'I', 'F', 'F', 0x76, 0x00, 0x00, 0x00,  // 38 + 10 frames x 2 ch x 4
       'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',      //
-      0x10, 0x00, 0x00, 0x00, 0x03, 0x00, 0x02, 0x00,  // 16, float, 2 channels
+      0x12, 0x00, 0x00, 0x00, 0x03, 0x00, 0x02, 0x00,  // 18, float, 2 channels
       0x80, 0xBB, 0x00, 0x00,                      // 48000
       0x00, 0xDC, 0x05, 0x00,                      // 384000 bytes per second
       0x08, 0x00, 0x20, 0x00,                      // 8 bytes per frame, 32 bits
+      0x00, 0x00,                                  // no format extension
       'd', 'a', 't', 'a', 0x50, 0x00, 0x00, 0x00};  // 80 bytes of data
   const auto h = WavScrittore::Header(10, 2, 48000);
   EXPECT_EQ(std::vector<uint8_t>(h.begin(), h.end()), expected);
@@ -47,7 +48,7 @@ TEST(WavScrittore, HeaderBytesAreTheFormatsLittleEndianLayout) {
   const auto big = WavScrittore::Header(int64_t{1} << 31, 2, 48000);
   const std::vector<uint8_t> v(big.begin(), big.end());
   EXPECT_EQ(wavtest::U32At(v, 4), 0xFFFFFFFFu);
-  EXPECT_EQ(wavtest::U32At(v, 40), 0xFFFFFFFFu);
+  EXPECT_EQ(wavtest::U32At(v, 42), 0xFFFFFFFFu);
 }
 
 TEST(WavScrittore, ChannelsFollowTheSpeakerMode) {
@@ -260,7 +261,7 @@ TEST(WavScrittore, AWriteErrorClosesThatFileOnlyWithAValidHeader) {
     a.Avvia(0);
     b.Avvia(0);
     ::signal(SIGXFSZ, SIG_IGN);
-    const rlim_t limit = 44 + 1000 * 8 + 3;  // the second drain crosses it
+    const rlim_t limit = WavScrittore::kHeaderBytes + 1000 * 8 + 3;  // the second drain crosses it
     rlimit rl{limit, RLIM_INFINITY};
     ::setrlimit(RLIMIT_FSIZE, &rl);
     for (int i = 0; i < 3; ++i) {

@@ -1,0 +1,61 @@
+#include "app/record_session.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <system_error>
+
+#include "direction/autorecorder.h"
+#include "direction/record_driver.h"
+#include "engine/storage/settings.h"
+#include "flow/stored_settings.h"
+
+namespace app {
+
+std::string CurrentEpisodeScene() {
+  flow::Episodio episodio;
+  episodio.idpuntata = eng::Settings::GetInt(flow::StoredSettings::kCurrentEpisodio, 1);
+  return *direction::Autorecorder::NomeScena(&episodio);
+}
+
+RecordSession::RecordSession(eng::Engine& engine, const std::filesystem::path& folder, std::FILE* progress)
+    : progress_(progress), tty_(progress && ::isatty(::fileno(progress))) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder))
+    throw std::runtime_error("cannot create the recording folder " + folder.string() +
+                             (ec ? ": " + ec.message() : std::string(": not a folder")));
+  driver_ = std::make_unique<direction::RecordDriver>(engine, folder);
+}
+
+RecordSession::~RecordSession() = default;
+
+void RecordSession::AfterFrame() {
+  if (!started_) {
+    started_ = true;
+    driver_->Avvia();
+  }
+  ShowProgress(driver_->Finito());
+}
+
+bool RecordSession::Done() const { return driver_->Finito(); }
+
+std::string RecordSession::Error() const { return driver_->Errore(); }
+
+// On a terminal one line rewritten each tenth of a second of the episode;
+// into a file or pipe one line every 10% of it, so a log stays short.
+void RecordSession::ShowProgress(bool last) {
+  if (!progress_) return;
+  const double length = driver_->DurataPuntata();
+  const double time = last && driver_->Errore().empty() ? length : driver_->TempoPuntata();
+  const long step = tty_ ? static_cast<long>(std::floor(time * 10))
+                         : (length > 0 ? static_cast<long>(std::floor(time / length * 10)) : 0);
+  if (step == shown_ && !last) return;
+  shown_ = step;
+  std::fprintf(progress_, "%sregistrazione: %.1f s / %.1f s%s", tty_ ? "\r" : "", time, length,
+               tty_ && !last ? "" : "\n");
+  std::fflush(progress_);
+}
+
+}  // namespace app
