@@ -29,13 +29,13 @@ RegiaController* TrovaRegia(eng::Scene& scene) {
 
 RecordDriver::RecordDriver(eng::Engine& engine, std::filesystem::path cartella)
     : engine_(engine), cartella_(std::move(cartella)) {
-  avviata_ = RegiaController::PuntataAvviata.Add([this](RegiaController& r) { OnAvviata(r); });
-  terminata_ = RegiaController::PuntataTerminata.Add([this](RegiaController& r) { OnTerminata(r); });
+  avviata_ = RegiaController::PuntataAvviata.Connect([this](RegiaController& r) { OnAvviata(r); });
+  terminata_ = RegiaController::PuntataTerminata.Connect([this](RegiaController& r) { OnTerminata(r); });
 }
 
 RecordDriver::~RecordDriver() {
-  RegiaController::PuntataAvviata.Remove(avviata_);
-  RegiaController::PuntataTerminata.Remove(terminata_);
+  avviata_.Disconnect();
+  terminata_.Disconnect();
   if (registra_) AudioSourceWavRecorder::Ferma();
 }
 

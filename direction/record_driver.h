@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/entity.h"
+#include "engine/core/event.h"
 
 namespace eng {
 class Engine;
@@ -53,7 +54,7 @@ class RecordDriver {
   eng::Engine& engine_;
   std::filesystem::path cartella_;
   eng::Ref<RegiaController> regia_;
-  int avviata_ = 0, terminata_ = 0;   // listener ids
+  eng::Connection avviata_, terminata_;
   bool registra_ = false;
   bool finito_ = false;
   std::string errore_;
