@@ -156,6 +156,7 @@ class Game {
       eng::Log::Info("headless run without --frames or a script that quits: stopping after " +
                      std::to_string(static_cast<int>(kHeadlessCapSeconds)) + " s of game time");
     FrameClock clock(display_.window());
+    if (record_) record_->Begin();
     for (int64_t frame = 1;; ++frame) {
       PollEvents();
       if (g_stopSignal) engine_.Quit();

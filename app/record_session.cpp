@@ -31,13 +31,9 @@ RecordSession::RecordSession(eng::Engine& engine, const std::filesystem::path& f
 
 RecordSession::~RecordSession() = default;
 
-void RecordSession::AfterFrame() {
-  if (!started_) {
-    started_ = true;
-    driver_->Avvia();
-  }
-  ShowProgress(driver_->Finito());
-}
+void RecordSession::Begin() { driver_->Avvia(); }
+
+void RecordSession::AfterFrame() { ShowProgress(driver_->Finito()); }
 
 bool RecordSession::Done() const { return driver_->Finito(); }
 

@@ -27,8 +27,10 @@ class RecordSession {
   RecordSession(const RecordSession&) = delete;
   RecordSession& operator=(const RecordSession&) = delete;
 
-  // After every frame; starts the episode after the first one (when the
-  // scene's components have started).
+  // Once the scene is loaded, before its first frame: the episode starts
+  // when its director would start it in a played run.
+  void Begin();
+  // After every frame: the progress line.
   void AfterFrame();
   bool Done() const;
   // Empty when the recording went well.
@@ -40,7 +42,6 @@ class RecordSession {
   std::unique_ptr<direction::RecordDriver> driver_;
   std::FILE* progress_;
   bool tty_;
-  bool started_ = false;
   long shown_ = -1;  // the last progress step printed
 };
 

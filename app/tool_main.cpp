@@ -36,16 +36,20 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// The first component of `type` in the scene, in scene order.
+// The first component of `type` in the hierarchy as an editor lists it (in
+// scene order, objects hidden from it and all beneath them left out).
+eng::Component* FirstListed(eng::Object& object, const eng::TypeInfo& type) {
+  if (object.hiddenInHierarchy) return nullptr;
+  if (eng::Component* c = eng::FindComponent(object, type)) return c;
+  for (eng::Object* child : object.Children())
+    if (eng::Component* c = FirstListed(*child, type)) return c;
+  return nullptr;
+}
+
 eng::Component* FirstOfType(eng::Scene& scene, const eng::TypeInfo& type) {
-  eng::Component* found = nullptr;
-  for (eng::Object* root : scene.Roots()) {
-    root->Walk([&](eng::Object& o) {
-      if (!found) found = eng::FindComponent(o, type);
-    });
-    if (found) break;
-  }
-  return found;
+  for (eng::Object* root : scene.Roots())
+    if (eng::Component* c = FirstListed(*root, type)) return c;
+  return nullptr;
 }
 
 // Writes the scene back (or says what would change); 0 when done.

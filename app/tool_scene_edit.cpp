@@ -166,22 +166,39 @@ ojson EditableScene::ObjectNode(eng::Object& object, std::vector<std::string>& c
     if (s.scale != t.localScale()) node["scale"] = Vec(t.localScale()), changes.push_back("~ " + path + " scale");
   }
   ojson components = ojson::array();
-  for (const auto& c : object.Components())
-    if (!c->IsDestroyed() && !generated_.count(c.get())) components.push_back(ComponentNode(*c, changes));
+  for (const auto& c : object.Components()) {
+    if (Written(*c)) components.push_back(ComponentNode(*c, changes));
+    else if (components_.count(c.get()))
+      changes.push_back("- " + eng::PathOf(&object) + ":" + (c->Type() ? c->Type()->name : "?"));
+  }
   if (!components.empty() || node.contains("components") || (it != objects_.end() && !it->second->components.empty()))
     node["components"] = std::move(components);
   ojson children = ojson::array();
-  for (eng::Object* child : object.Children())
-    if (!child->IsDestroyed() && !generated_.count(child)) children.push_back(ObjectNode(*child, changes));
+  for (eng::Object* child : object.Children()) {
+    if (Written(*child)) children.push_back(ObjectNode(*child, changes));
+    else if (objects_.count(child)) changes.push_back("- " + eng::PathOf(child));
+  }
   if (!children.empty() || node.contains("children")) node["children"] = std::move(children);
   return node;
+}
+
+// Objects and components marked never saved are left out whatever made
+// them, and an object's children go with it; so are those loading made.
+bool EditableScene::Written(const eng::Object& object) const {
+  return !object.IsDestroyed() && !object.notSaved && !generated_.count(&object);
+}
+
+bool EditableScene::Written(const eng::Component& component) const {
+  return !component.IsDestroyed() && !component.notSaved && !generated_.count(&component);
 }
 
 std::vector<std::string> EditableScene::Apply() {
   std::vector<std::string> changes;
   ojson roots = ojson::array();
-  for (eng::Object* root : scene_->Roots())
-    if (!root->IsDestroyed() && !generated_.count(root)) roots.push_back(ObjectNode(*root, changes));
+  for (eng::Object* root : scene_->Roots()) {
+    if (Written(*root)) roots.push_back(ObjectNode(*root, changes));
+    else if (objects_.count(root)) changes.push_back("- " + eng::PathOf(root));
+  }
   doc_["objects"] = std::move(roots);
   return changes;
 }

@@ -5,7 +5,9 @@
 // (component fields, object names, tags, transforms, parents, new objects
 // and components); everything the command did not change, known or not,
 // stays in the document as it was. Objects and components that loading
-// itself made (not in the file) are never written.
+// itself made (not in the file), and those marked never saved (notSaved),
+// with everything beneath them, are never written; one of the file's that
+// is marked so (or destroyed) leaves the file, as a "- " change.
 #include <filesystem>
 #include <map>
 #include <set>
@@ -56,6 +58,8 @@ class EditableScene {
 
   void Remember(eng::Object& object, const ojson& node);
   void MarkGenerated(eng::Object& object);
+  bool Written(const eng::Object& object) const;
+  bool Written(const eng::Component& component) const;
   ojson ObjectNode(eng::Object& object, std::vector<std::string>& changes);
   ojson ComponentNode(eng::Component& component, std::vector<std::string>& changes);
 

@@ -111,7 +111,6 @@ double PlayEpisode(bool record, const fs::path& dir) {
     if (record) driver = std::make_unique<direction::RecordDriver>(engine, dir);
     auto* player = scene.Find("Regia")->GetComponent<eng::TimelinePlayer>();
     bool started = false;
-    engine.Step(1.0f / 64);
     if (driver) driver->Avvia();
     while (engine.time().time < 400) {
       engine.Step(1.0f / 64);

@@ -34,6 +34,7 @@ RecordDriver::RecordDriver(eng::Engine& engine, std::filesystem::path cartella)
 }
 
 RecordDriver::~RecordDriver() {
+  if (RegiaController* regia = regia_.get()) regia->StopRoutine(avvio_);
   avviata_.Disconnect();
   terminata_.Disconnect();
   if (registra_) AudioSourceWavRecorder::Ferma();
@@ -52,12 +53,33 @@ bool RecordDriver::Avvia() {
     return false;
   }
   regia_ = regia;
+  // The director's own start would come first and without recording; this
+  // run starts it instead, after the same wait. Past its first frame the
+  // director's wait has begun and cannot be taken over.
+  const bool suo = regia->avviaAllaPartenza && !regia->Started();
+  const float attesa = suo ? std::max(0.0f, regia->ritardoAvvio) : 0.0f;
+  if (suo) regia->avviaAllaPartenza = false;
+  avvio_ = regia->StartRoutine(AvviaRegistrando(attesa));
+  if (!avvio_ && errore_.empty()) {
+    errore_ = "la puntata non può partire: l'oggetto " + regia->object()->Path() + " non è attivo";
+    finito_ = true;
+  }
+  return errore_.empty();
+}
+
+// Waits as the director's delayed start does: from the scene's first frame,
+// on scaled game time, not at all for 0.
+eng::Routine RecordDriver::AvviaRegistrando(float attesa) {
+  co_await eng::NextFrame();
+  if (attesa > 0) co_await eng::Seconds(attesa);
+  avvio_ = {};
+  RegiaController* regia = regia_.get();
+  if (!regia) co_return;
   regia->AvviaPuntata(true);
   if (!registra_ && errore_.empty()) {
     errore_ = "la puntata non è partita con la registrazione";
     finito_ = true;
   }
-  return errore_.empty();
 }
 
 std::string RecordDriver::NomePerOggetto(const std::string& percorsoOggetto, std::vector<std::string>& presi) {
