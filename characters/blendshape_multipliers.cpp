@@ -44,7 +44,7 @@ void to_json(nlohmann::json& j, const BlendshapeMultipliers::ShapeMultiplier& m)
 }
 
 float BlendshapeMultipliers::MultiplierFor(const std::string& shapeName) const {
-  const std::string n = ShapeName(shapeName);
+  const std::string_view n = ShapeName(shapeName);
   for (auto& o : overrides)
     if (EqualsIgnoreCase(ShapeName(o.blendShape), n)) return o.multiplier;
   const std::pair<const char*, float> zones[] = {{"Mouth_", mouth}, {"V_", visemes}, {"Jaw_", jaw},

@@ -63,13 +63,13 @@ void CharacterAudioLipSync::RefreshBindings() {
   timeline_.Rebind(engine());
   std::unordered_map<std::string, MouthShape, IgnoreCaseHash, IgnoreCaseEqual> byName;
   for (auto& s : shapes) {
-    const std::string n = ShapeNameOrEmpty(s.blendShape);
-    if (!n.empty()) byName.insert_or_assign(n, s);
+    const std::string_view n = ShapeNameOrEmpty(s.blendShape);
+    if (!n.empty()) byName.insert_or_assign(std::string(n), s);
   }
   for (eng::SkinnedMesh* m : FindFaceMeshes(*this, renderers)) {
     const auto& mesh = *m->sharedMesh();
     for (int i = 0; i < mesh.BlendShapeCount(); ++i) {
-      const std::string n = ShapeNameOrEmpty(mesh.GetBlendShapeName(i));
+      const std::string_view n = ShapeNameOrEmpty(mesh.GetBlendShapeName(i));
       auto it = n.empty() ? byName.end() : byName.find(n);
       if (it == byName.end()) continue;
       Binding b;
@@ -77,7 +77,7 @@ void CharacterAudioLipSync::RefreshBindings() {
       b.index = i;
       b.shape = it->second;
       bindings_.push_back(std::move(b));
-      controlledNames_.insert(n);
+      controlledNames_.emplace(n);
     }
   }
   dirty_ = false;
@@ -100,12 +100,12 @@ void CharacterAudioLipSync::AttachTap() {
   tap_ = eng::Ref<AudioOutputTap>(tap);
 }
 
-bool CharacterAudioLipSync::UsesShape(const std::string& shapeName) {
+bool CharacterAudioLipSync::UsesShape(std::string_view shapeName) {
   if (dirty_) RefreshBindings();
   return controlledNames_.contains(ShapeNameOrEmpty(shapeName));
 }
 
-bool CharacterAudioLipSync::IsControllingShape(const std::string& shapeName) {
+bool CharacterAudioLipSync::IsControllingShape(std::string_view shapeName) {
   return IsActiveAndEnabled() && IsSpeaking() && controlledNames_.contains(ShapeNameOrEmpty(shapeName));
 }
 

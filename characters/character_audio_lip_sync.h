@@ -9,6 +9,7 @@
 // in play), else from the engine's own output and spectrum of the source.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "characters/timeline_voice_reader.h"
@@ -59,8 +60,8 @@ class CharacterAudioLipSync : public eng::Component, public eng::AnimationOverla
   int ControlledShapeCount() const { return static_cast<int>(bindings_.size()); }
 
   void RefreshBindings();
-  bool UsesShape(const std::string& shapeName);
-  bool IsControllingShape(const std::string& shapeName);
+  bool UsesShape(std::string_view shapeName);
+  bool IsControllingShape(std::string_view shapeName);
 
   void GiveBackWrites() override;
 

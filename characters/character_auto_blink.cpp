@@ -46,7 +46,7 @@ void CharacterAutoBlink::RefreshBindings() {
   bindings_.clear();
   ShapeNameSet wanted;
   for (auto& s : blinkShapes)
-    if (!IsBlank(s)) wanted.insert(ShapeName(s));
+    if (!IsBlank(s)) wanted.emplace(ShapeName(s));
   for (eng::SkinnedMesh* m : FindFaceMeshes(*this, renderers)) {
     const auto& mesh = *m->sharedMesh();
     for (int i = 0; i < mesh.BlendShapeCount(); ++i)

@@ -63,13 +63,13 @@ void CharacterEmotions::RefreshBindings() {
   ShapeNameSet wanted;
   for (auto& p : presets)
     for (auto& s : p.shapes)
-      if (!IsBlank(s.blendShape)) wanted.insert(ShapeName(s.blendShape));
+      if (!IsBlank(s.blendShape)) wanted.emplace(ShapeName(s.blendShape));
   lipSync_ = eng::Ref<CharacterLipSync>(object()->GetComponent<CharacterLipSync>());
   audioLipSync_ = eng::Ref<CharacterAudioLipSync>(object()->GetComponent<CharacterAudioLipSync>());
   for (eng::SkinnedMesh* m : FindFaceMeshes(*this, renderers)) {
     const auto& mesh = *m->sharedMesh();
     for (int i = 0; i < mesh.BlendShapeCount(); ++i) {
-      const std::string n = ShapeName(mesh.GetBlendShapeName(i));
+      const std::string_view n = ShapeName(mesh.GetBlendShapeName(i));
       if (!wanted.contains(n)) continue;
       if (!controlMouth) {
         if (CharacterLipSync* l = lipSync_.get(); l && l->UsesShape(n)) continue;

@@ -60,7 +60,7 @@ void CharacterEyeCopy::Aggiorna() {
     std::unordered_map<std::string, int> index;
     std::vector<std::string> order;
     for (int i = 0; i < mesh.BlendShapeCount(); ++i) {
-      const std::string n = ShapeName(mesh.GetBlendShapeName(i));
+      const std::string n(ShapeName(mesh.GetBlendShapeName(i)));
       if (index.insert_or_assign(n, i).second) order.push_back(n);
     }
     for (const std::string& n : order) {

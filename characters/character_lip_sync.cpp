@@ -74,18 +74,18 @@ void CharacterLipSync::RefreshBindings() {
   controlledNames_.clear();
   if (mode == LipSyncMode::RhubarbJson) {
     for (auto& v : visemes)
-      for (auto& s : v.shapes) controlledNames_.insert(ShapeNameOrEmpty(s.blendShape));
+      for (auto& s : v.shapes) controlledNames_.emplace(ShapeNameOrEmpty(s.blendShape));
   } else {
-    controlledNames_.insert(ShapeNameOrEmpty(openShape));
+    controlledNames_.emplace(ShapeNameOrEmpty(openShape));
   }
   controlledNames_.erase("");
   ShapeNameSet found;
   for (eng::SkinnedMesh* m : FindFaceMeshes(*this, renderers)) {
     const auto& mesh = *m->sharedMesh();
     for (int i = 0; i < mesh.BlendShapeCount(); ++i) {
-      const std::string n = ShapeNameOrEmpty(mesh.GetBlendShapeName(i));
+      const std::string_view n = ShapeNameOrEmpty(mesh.GetBlendShapeName(i));
       if (n.empty() || !controlledNames_.contains(n)) continue;
-      found.insert(n);
+      found.emplace(n);
       Binding b;
       b.renderer = eng::Ref<eng::SkinnedMesh>(m);
       b.index = i;
@@ -102,12 +102,12 @@ void CharacterLipSync::RefreshBindings() {
         object());
 }
 
-bool CharacterLipSync::UsesShape(const std::string& shapeName) {
+bool CharacterLipSync::UsesShape(std::string_view shapeName) {
   if (!ready_) RefreshBindings();
   return controlledNames_.contains(ShapeNameOrEmpty(shapeName));
 }
 
-bool CharacterLipSync::IsControllingShape(const std::string& shapeName) {
+bool CharacterLipSync::IsControllingShape(std::string_view shapeName) {
   return IsActiveAndEnabled() && ready_ && (driving_ || CanDrive()) &&
          controlledNames_.contains(ShapeNameOrEmpty(shapeName));
 }

@@ -6,6 +6,7 @@
 // stops driving.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "characters/cue_file.h"
@@ -48,8 +49,8 @@ class CharacterLipSync : public eng::Component {
   bool HasValidJson() const { return validJson_; }
 
   void RefreshBindings();
-  bool UsesShape(const std::string& shapeName);
-  bool IsControllingShape(const std::string& shapeName);
+  bool UsesShape(std::string_view shapeName);
+  bool IsControllingShape(std::string_view shapeName);
   void PlayAudio();
   void StopAudio();
 

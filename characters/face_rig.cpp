@@ -9,9 +9,9 @@
 
 namespace characters {
 
-std::string ShapeName(std::string_view name) {
+std::string_view ShapeName(std::string_view name) {
   const size_t cut = name.find_last_of(".:");
-  return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
+  return cut == std::string_view::npos ? name : name.substr(cut + 1);
 }
 
 bool IsBlank(std::string_view text) {
@@ -20,10 +20,12 @@ bool IsBlank(std::string_view text) {
   return true;
 }
 
-std::string ShapeNameOrEmpty(std::string_view name) { return IsBlank(name) ? std::string() : ShapeName(name); }
+std::string_view ShapeNameOrEmpty(std::string_view name) { return IsBlank(name) ? std::string_view() : ShapeName(name); }
 
 namespace {
-char Fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+// ASCII only, without the C library's locale lookup: names are compared in
+// every frame.
+char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 }  // namespace
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {

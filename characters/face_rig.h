@@ -24,19 +24,23 @@
 namespace characters {
 
 // The text after the last '.' or ':' of a blendshape name (a mesh prefix), or
-// the whole name.
-std::string ShapeName(std::string_view name);
+// the whole name: a view into `name`, which must outlive it. The face
+// components compare names every frame, so nothing is copied.
+std::string_view ShapeName(std::string_view name);
 // As ShapeName, but the empty text for a blank name.
-std::string ShapeNameOrEmpty(std::string_view name);
+std::string_view ShapeNameOrEmpty(std::string_view name);
 bool IsBlank(std::string_view text);
 
 // ASCII letter case folded, no culture rules.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
+// Transparent, so a set of names is searched with a view and no copy.
 struct IgnoreCaseHash {
+  using is_transparent = void;
   size_t operator()(std::string_view s) const;
 };
 struct IgnoreCaseEqual {
+  using is_transparent = void;
   bool operator()(std::string_view a, std::string_view b) const { return EqualsIgnoreCase(a, b); }
 };
 using ShapeNameSet = std::unordered_set<std::string, IgnoreCaseHash, IgnoreCaseEqual>;

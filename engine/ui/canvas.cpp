@@ -39,8 +39,11 @@ float Canvas::ScaleFactor() const { return ScaleFor(Surface(), referenceResoluti
 
 Canvas* Canvas::RootOf(const Object& object) {
   Canvas* found = nullptr;
+  // The kind bit spares a cast over every component of every ancestor: UI
+  // walks ask this for each object they place.
   for (const Object* o = &object; o; o = o->Parent())
-    if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) found = c;
+    if (o->ComponentKinds() & ui_kind::kCanvas)
+      if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) found = c;
   return found;
 }
 

@@ -53,13 +53,27 @@ static UiFrame Place(const RectTransform& rt, const UiFrame& parent, const Objec
   return f;
 }
 
+namespace {
+// The canvas on `object` when it is the one that lays it out (the root of a
+// UI tree), else null. Only objects with a canvas are walked up from.
+const Canvas* RootCanvasOn(const Object& object) {
+  if (!(object.ComponentKinds() & ui_kind::kCanvas)) return nullptr;
+  const Canvas* root = Canvas::RootOf(object);
+  return root && root->object() == &object ? root : nullptr;
+}
+
+RectTransform* RectOf(const Object& object) {
+  return object.ComponentKinds() & ui_kind::kRectTransform ? object.GetComponent<RectTransform>() : nullptr;
+}
+}  // namespace
+
 UiFrame ChildFrame(const UiFrame& parent, const Object& child) {
-  if (Canvas* root = Canvas::RootOf(child); root && root->object() == &child) {
+  if (const Canvas* root = RootCanvasOn(child)) {
     const Vec2 s = root->Surface();
     const float k = root->ScaleFactor();
     return {{0, 0, s.x, s.y}, {k, k}};
   }
-  if (auto* rt = child.GetComponent<RectTransform>()) return Place(*rt, parent, child);
+  if (auto* rt = RectOf(child)) return Place(*rt, parent, child);
   return parent;
 }
 
@@ -68,7 +82,7 @@ UiFrame FrameOf(const Object& object) { return ChildFrame(ParentFrame(object), o
 Rect RectTransform::WorldRect() const { return FrameOf(*object()).rect; }
 
 Rect RectTransform::LocalRect() const {
-  if (Canvas* root = Canvas::RootOf(*object()); root && root->object() == object()) {
+  if (RootCanvasOn(*object())) {
     const UiFrame f = FrameOf(*object());  // a root canvas covers the screen
     return {0, 0, f.rect.w / f.scale.x, f.rect.h / f.scale.y};
   }
@@ -83,7 +97,7 @@ namespace {
 // parent, top-left origin otherwise (canvases, plain objects).
 Rect ParentLocalRect(const Object& object) {
   if (const Object* p = object.Parent())
-    if (auto* prt = p->GetComponent<RectTransform>()) return prt->LocalRect();
+    if (auto* prt = RectOf(*p)) return prt->LocalRect();
   const UiFrame f = ParentFrame(object);
   return {0, 0, f.rect.w / f.scale.x, f.rect.h / f.scale.y};
 }
