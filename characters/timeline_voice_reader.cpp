@@ -29,7 +29,6 @@ bool TimelineVoiceReader::Moved(const eng::TimelinePlayer& player) {
 bool TimelineVoiceReader::Read(std::span<float> destination, int& sampleRate, const eng::AudioSource* source) {
   sampleRate = 0;
   if (directors_.empty()) return false;
-  std::fill(destination.begin(), destination.end(), 0.0f);
   const int n = static_cast<int>(destination.size());
   bool found = false;
   for (const eng::Ref<eng::TimelinePlayer>& ref : directors_) {
@@ -55,13 +54,17 @@ bool TimelineVoiceReader::Read(std::span<float> destination, int& sampleRate, co
         const int pos = static_cast<int>(frame);
         const int offset = std::clamp(pos - n, 0, audio->Samples() - n);
         const int ch = std::max(audio->Channels(), 1);
-        if (clipBuffer_.size() != static_cast<size_t>(ch) * static_cast<size_t>(n))
-          clipBuffer_.assign(static_cast<size_t>(ch) * static_cast<size_t>(n), 0.0f);
-        if (!audio->GetData(clipBuffer_.data(), n, offset)) continue;
-        for (int i = 0; i < n; ++i) {
-          float sum = 0;
-          for (int c = 0; c < ch; ++c) sum += clipBuffer_[static_cast<size_t>(i * ch + c)];
-          destination[static_cast<size_t>(i)] += sum / static_cast<float>(ch);
+        // Read in place: offset + n lies inside the clip, checked above.
+        const float* data = audio->Data() + static_cast<size_t>(offset) * static_cast<size_t>(ch);
+        if (!found) std::fill(destination.begin(), destination.end(), 0.0f);
+        if (ch == 1) {
+          for (int i = 0; i < n; ++i) destination[static_cast<size_t>(i)] += data[i];
+        } else {
+          for (int i = 0; i < n; ++i) {
+            float sum = 0;
+            for (int c = 0; c < ch; ++c) sum += data[static_cast<size_t>(i * ch + c)];
+            destination[static_cast<size_t>(i)] += sum / static_cast<float>(ch);
+          }
         }
         sampleRate = audio->Frequency();
         found = true;

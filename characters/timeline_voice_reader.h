@@ -31,7 +31,7 @@ class TimelineVoiceReader {
   void Rebind(eng::Engine& engine);
   // The mono mix of the clips under the playheads into `destination` (its
   // length is the window), and their rate into `sampleRate`. False, with
-  // `destination` untouched when there are no players, when none was read.
+  // `destination` untouched, when no clip was read.
   bool Read(std::span<float> destination, int& sampleRate, const eng::AudioSource* source);
 
   size_t PlayerCount() const { return directors_.size(); }
@@ -41,7 +41,6 @@ class TimelineVoiceReader {
 
   std::vector<eng::Ref<eng::TimelinePlayer>> directors_;
   std::unordered_map<uint64_t, double> lastDirectorTimes_;
-  std::vector<float> clipBuffer_;
 };
 
 }  // namespace characters

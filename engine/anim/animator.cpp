@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/anim/animation_system.h"
 #include "engine/anim/two_bone_ik.h"
@@ -92,10 +93,40 @@ float Animator::NormalizedTime(int layer) const {
   return s.clip ? st.time / s.clip->length : 0;
 }
 
+namespace {
+// True when `found` is still what `root->Find(path)` reached: each name of
+// the path, read from its end, is the name of the next object up, and the
+// walk ends at `root`.
+bool StillAt(const Object& found, std::string_view path, const Object& root) {
+  const Object* o = &found;
+  size_t end = path.size();
+  for (;;) {
+    while (end > 0 && path[end - 1] == '/') --end;
+    if (end == 0) return o == &root;
+    const size_t slash = path.rfind('/', end - 1);
+    const size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+    if (!o || o == &root || o->IsDestroyed() || o->name != path.substr(start, end - start)) return false;
+    o = o->Parent();
+    end = start;
+  }
+}
+}  // namespace
+
+// Bones are asked for every frame (the IK pass, the eyes): a walk down the
+// path by name per call cost more than the IK itself.
 Object* Animator::GetBoneTransform(HumanBone bone) const {
   if (!IsHuman() || bone == HumanBone::Count || !object()) return nullptr;
   const std::string& path = rig->humanoid[Idx(bone)];
-  return path.empty() ? nullptr : object()->Find(path);
+  if (path.empty()) return nullptr;
+  if (boneRig_ != rig) {
+    boneRig_ = rig;
+    bones_.fill(nullptr);
+  }
+  Ref<Object>& cached = bones_[Idx(bone)];
+  if (Object* o = cached.get(); o && StillAt(*o, path, *object())) return o;
+  Object* found = object()->Find(path);
+  cached = Ref<Object>(found);
+  return found;
 }
 
 void Animator::SetIKPosition(IKGoal goal, Vec3 position) { goals_[Idx(goal)].position = position; }
@@ -265,11 +296,24 @@ void Animator::Evaluate(float dt) {
   }
   for (size_t i = 0; i < controller->layers.size(); ++i) {
     if (!controller->layers[i].ikPass) continue;
-    for (auto& c : object()->Components())
-      if (auto* listener = dynamic_cast<IKPassListener*>(c.get()); listener && c->IsActiveAndEnabled())
-        listener->OnIKPass(static_cast<int>(i));
+    for (auto [component, listener] : IKListeners())
+      if (component->IsActiveAndEnabled()) listener->OnIKPass(static_cast<int>(i));
     SolveArms();
   }
+}
+
+const std::vector<std::pair<Component*, IKPassListener*>>& Animator::IKListeners() {
+  const auto& all = object()->Components();
+  bool same = all.size() == listenerScan_.size();
+  for (size_t k = 0; same && k < all.size(); ++k) same = all[k]->Id() == listenerScan_[k];
+  if (same) return listeners_;
+  listenerScan_.clear();
+  listeners_.clear();
+  for (auto& c : all) {
+    listenerScan_.push_back(c->Id());
+    if (auto* listener = dynamic_cast<IKPassListener*>(c.get())) listeners_.emplace_back(c.get(), listener);
+  }
+  return listeners_;
 }
 
 void Animator::PutBackIKPose() {

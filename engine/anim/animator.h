@@ -62,7 +62,9 @@ class Animator : public Component {
   float NormalizedTime(int layer) const;
 
   // Humanoid bones of the rig, found under this object; null when the rig is
-  // not humanoid or lacks the bone.
+  // not humanoid or lacks the bone. A bone found is kept while it stays at
+  // its path: renamed, moved, destroyed or under another rig, it is looked
+  // up again.
   bool IsHuman() const { return rig && rig->IsHuman(); }
   Object* GetBoneTransform(HumanBone bone) const;
 
@@ -125,6 +127,9 @@ class Animator : public Component {
   Target* Resolve(const ClipCurve& curve);
   float Read(const Target& t, const ClipCurve& c) const;
   void Write(const Target& t, const ClipCurve& c, float value);
+  // The IK listeners among the object's components, cast again only when
+  // its list of components changed.
+  const std::vector<std::pair<Component*, IKPassListener*>>& IKListeners();
   void SolveArms();
   void SolveArm(HumanBone upper, HumanBone lower, HumanBone hand, const Goal& goal, const Hint& hint);
   void PutBackIKPose();
@@ -139,6 +144,12 @@ class Animator : public Component {
   // The local rotations IK turned away from, put back before the next
   // evaluation so IK always starts from the animated pose.
   std::vector<std::pair<Ref<Object>, Quat>> ikPose_;
+  // Bones found by path (GetBoneTransform), for the rig they were found in.
+  mutable std::shared_ptr<const Rig> boneRig_;
+  mutable std::array<Ref<Object>, static_cast<size_t>(HumanBone::Count)> bones_;
+  // The component ids the listener list was made from (ids are never reused).
+  std::vector<uint64_t> listenerScan_;
+  std::vector<std::pair<Component*, IKPassListener*>> listeners_;
 };
 
 }  // namespace eng

@@ -82,6 +82,7 @@ TEST(TimelineVoiceReader, NoPlayersReadNothingAndLeaveTheWindow) {
 TEST(TimelineVoiceReader, APlayerIsReadOnlyWhileItsTimeMoves) {
   ReaderWorld w(Tracks{AudioTrack("Voce", ClipAt("mono", 0, 1))});
   EXPECT_FALSE(w.ReadAt(0.5)) << "seen for the first time";
+  EXPECT_EQ(w.window.front(), -1.0f) << "nothing read: the window is left as it was";
   EXPECT_TRUE(w.ReadAt(0.6));
   EXPECT_EQ(w.rate, 48000);
   EXPECT_FALSE(w.ReadAt(0.6 + 1e-7)) << "moved by 1e-6 s or less";

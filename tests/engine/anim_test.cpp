@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/anim/animation_assets.h"
 #include "engine/anim/animator.h"
@@ -225,4 +227,90 @@ TEST(AnimationAssets, BrokenFilesNameTheFileAndThePlace) {
       EXPECT_EQ(std::string(e.what()), c.message) << c.text;
     }
   }
+}
+
+namespace {
+
+// A shoulder, elbow and hand under a presenter, the rig naming them by path.
+struct ArmWorld {
+  eng::Engine engine;
+  eng::Scene& scene = engine.scenes().CreateScene("Arm");
+  eng::Object* ch = scene.CreateRoot("Presentatore");
+  eng::Object* upper = ch->CreateChild("Spalla");
+  eng::Object* lower = upper->CreateChild("Gomito");
+  eng::Object* hand = lower->CreateChild("Mano");
+  eng::Animator* a = ch->AddComponent<eng::Animator>();
+  ArmWorld() {
+    a->rig = eng::ReadRig(R"({"humanoid": {"LeftUpperArm": "Spalla", "LeftLowerArm": "Spalla//Gomito/",
+                                          "LeftHand": "Spalla/Gomito/Mano"}})", "rig_prova.json");
+  }
+};
+
+struct CountingListener : eng::Component, eng::IKPassListener {
+  int passes = 0;
+  void OnIKPass(int) override { ++passes; }
+};
+
+}  // namespace
+
+// Every case looks the bones up once, changes the hierarchy, and expects what
+// a fresh walk down the paths finds.
+TEST(Animator, BonesAreFoundAgainWhenTheHierarchyOrTheRigChanges) {
+  const struct {
+    const char* change;
+    std::function<void(ArmWorld&)> apply;
+  } cases[] = {
+      {"nothing", [](ArmWorld&) {}},
+      {"elbow renamed", [](ArmWorld& w) { w.lower->name = "Polso"; }},
+      {"another object takes the elbow's name",
+       [](ArmWorld& w) {
+         w.lower->name = "Vecchio";
+         w.upper->CreateChild("Gomito");
+       }},
+      {"hand moved to the shoulder", [](ArmWorld& w) { w.hand->SetParent(w.upper); }},
+      {"shoulder moved under another root", [](ArmWorld& w) { w.upper->SetParent(w.scene.CreateRoot("Altro")); }},
+      {"hand destroyed", [](ArmWorld& w) { eng::Destroy(w.hand); }},
+      {"rig replaced",
+       [](ArmWorld& w) {
+         w.a->rig = eng::ReadRig(R"({"humanoid": {"LeftUpperArm": "Spalla/Gomito", "LeftHand": "Spalla"}})", "r2.json");
+       }},
+      {"rig without a humanoid map", [](ArmWorld& w) { w.a->rig = eng::ReadRig(R"({"meshes": []})", "r3.json"); }},
+  };
+  const eng::HumanBone bones[] = {eng::HumanBone::LeftUpperArm, eng::HumanBone::LeftLowerArm,
+                                  eng::HumanBone::LeftHand, eng::HumanBone::RightHand};
+  for (const auto& c : cases) {
+    ArmWorld w;
+    for (auto b : bones) w.a->GetBoneTransform(b);
+    c.apply(w);
+    for (auto b : bones) {
+      const std::string& path = w.a->rig->humanoid[static_cast<size_t>(b)];
+      eng::Object* expected = w.a->IsHuman() && !path.empty() ? w.ch->Find(path) : nullptr;
+      EXPECT_EQ(w.a->GetBoneTransform(b), expected) << c.change << ": " << eng::HumanBoneName(b);
+    }
+  }
+}
+
+TEST(Animator, IKPassReachesListenersAddedAndNotThoseDestroyed) {
+  ArmWorld w;
+  auto ctl = std::make_shared<eng::AnimatorController>();
+  eng::AnimatorLayer layer;
+  layer.ikPass = true;
+  layer.states = {{"Idle", nullptr, 1}};
+  ctl->layers.push_back(layer);
+  w.a->controller = ctl;
+  auto* first = w.ch->AddComponent<CountingListener>();
+  w.engine.Step(kDt);
+  auto* second = w.ch->AddComponent<CountingListener>();
+  w.engine.Step(kDt);
+  EXPECT_EQ(first->passes, 2);
+  EXPECT_EQ(second->passes, 1);
+  second->SetEnabled(false);
+  w.engine.Step(kDt);
+  EXPECT_EQ(second->passes, 1) << "disabled";
+  eng::Destroy(first);
+  w.engine.Step(kDt);  // gone at the end of this frame
+  auto* third = w.ch->AddComponent<CountingListener>();
+  w.engine.Step(kDt);
+  EXPECT_EQ(third->passes, 1);
+  EXPECT_EQ(second->passes, 1);
 }
