@@ -6,11 +6,7 @@
 #include <vector>
 
 #include "characters/face_rig.h"
-#include "engine/anim/animator.h"
-#include "engine/anim/skinned_mesh.h"
-#include "engine/anim/virtual_camera.h"
-#include "engine/core/engine.h"
-#include "engine/core/object.h"
+#include "engine/anim/anim_proxies.h"
 
 namespace app {
 namespace {
@@ -22,11 +18,11 @@ struct Frame {
 };
 
 // The framing of a virtual camera: it looks down +z from where it stands.
-Frame Framing(const eng::VirtualCamera& cam, int width, int height) {
+Frame Framing(const eng::VirtualCameraProxy& cam, int width, int height) {
   Frame f;
   f.w = static_cast<float>(width);
   f.h = static_cast<float>(height);
-  const eng::Vec3 p = cam.object()->transform.position();
+  const eng::Vec3 p = cam.position;
   f.cx = p.x;
   f.cy = p.y;
   const float distance = std::max(1.0f, std::abs(p.z));
@@ -92,28 +88,27 @@ class Pen {
 // Weights by short name, whatever the mesh prefix or the letter case.
 class Shapes {
  public:
-  explicit Shapes(const eng::SkinnedMesh& m) : m_(m) {}
+  explicit Shapes(const eng::SkinnedMeshProxy& m) : m_(m) {}
   float operator()(const char* shape) const {
-    const auto& mesh = *m_.sharedMesh();
+    const auto& mesh = *m_.mesh;
     float w = 0;
-    for (int i = 0; i < mesh.BlendShapeCount(); ++i)
+    for (int i = 0; i < mesh.BlendShapeCount() && i < static_cast<int>(m_.weights.size()); ++i)
       if (characters::EqualsIgnoreCase(characters::ShapeName(mesh.GetBlendShapeName(i)), shape))
-        w = std::max(w, m_.GetBlendShapeWeight(i));
+        w = std::max(w, m_.weights[static_cast<size_t>(i)]);
     return std::clamp(w, 0.0f, 100.0f) / 100;
   }
 
  private:
-  const eng::SkinnedMesh& m_;
+  const eng::SkinnedMeshProxy& m_;
 };
 
-eng::Vec3 BonePos(const eng::Animator& a, eng::HumanBone b, eng::Vec3 fallback) {
-  eng::Object* o = a.GetBoneTransform(b);
-  return o ? o->transform.position() : fallback;
+eng::Vec3 BonePos(const eng::SkinnedMeshProxy& a, eng::HumanBone b, eng::Vec3 fallback) {
+  return a.HasBone(b) ? a.Bone(b) : fallback;
 }
 
-void DrawArms(Pen& pen, const Frame& f, const eng::Animator& a, SDL_Color sleeve, float px) {
+void DrawArms(Pen& pen, const Frame& f, const eng::SkinnedMeshProxy& a, SDL_Color sleeve, float px) {
   using B = eng::HumanBone;
-  const eng::Vec3 root = a.object()->transform.position();
+  const eng::Vec3 root = a.root;
   for (auto [u, l, h] : {std::tuple{B::LeftUpperArm, B::LeftLowerArm, B::LeftHand},
                          std::tuple{B::RightUpperArm, B::RightLowerArm, B::RightHand}}) {
     const SDL_FPoint s = f.At(BonePos(a, u, root)), e = f.At(BonePos(a, l, root)), w = f.At(BonePos(a, h, root));
@@ -123,10 +118,10 @@ void DrawArms(Pen& pen, const Frame& f, const eng::Animator& a, SDL_Color sleeve
   }
 }
 
-void DrawFace(Pen& pen, const Frame& f, const eng::Animator& a, const eng::SkinnedMesh& mesh, bool dancer) {
-  const Shapes w(mesh);
+void DrawFace(Pen& pen, const Frame& f, const eng::SkinnedMeshProxy& a, bool dancer) {
+  const Shapes w(a);
   const float px = f.scale;
-  const eng::Vec3 root = a.object()->transform.position();
+  const eng::Vec3 root = a.root;
   const eng::Vec3 headPos = BonePos(a, eng::HumanBone::Head, root + eng::Vec3{0, 1.6f, 0});
   const SDL_FPoint head = f.At(headPos);
   const SDL_Color sleeve = dancer ? Rgba(200, 60, 140) : Rgba(60, 90, 170);
@@ -160,8 +155,8 @@ void DrawFace(Pen& pen, const Frame& f, const eng::Animator& a, const eng::Skinn
     float gy = w(left ? "Eye_L_Look_Up" : "Eye_R_Look_Up") + w(left ? "Left_Eyeball_Look_Up" : "Right_Eyeball_Look_Up") +
                w(left ? "eyeLookUpLeft" : "eyeLookUpRight") - w(left ? "Eye_L_Look_Down" : "Eye_R_Look_Down") -
                w(left ? "Left_Eyeball_Look_Down" : "Right_Eyeball_Look_Down") - w(left ? "eyeLookDownLeft" : "eyeLookDownRight");
-    if (eng::Object* eye = a.GetBoneTransform(left ? eng::HumanBone::LeftEye : eng::HumanBone::RightEye)) {
-      float yaw = eye->transform.localEulerAngles().y;
+    if (const eng::HumanBone eye = left ? eng::HumanBone::LeftEye : eng::HumanBone::RightEye; a.HasBone(eye)) {
+      float yaw = a.boneLocalEuler[static_cast<size_t>(eye)].y;
       if (yaw > 180) yaw -= 360;
       gx += yaw / 30;
     }
@@ -198,27 +193,28 @@ void DrawFace(Pen& pen, const Frame& f, const eng::Animator& a, const eng::Skinn
 
 }  // namespace
 
-bool CharacterView::Draw(eng::Engine& engine) {
-  std::vector<std::pair<eng::Animator*, eng::SkinnedMesh*>> rigs;
+bool CharacterView::Draw(const eng::FramePacket& packet) {
+  if (!packet.world) return false;
+  // One mesh per humanoid rig (its first in scene order), the rigs in scene order.
+  std::vector<const eng::SkinnedMeshProxy*> rigs;
+  for (const eng::SkinnedMeshProxy& m : packet.world->Items<eng::SkinnedMeshProxy>())
+    if (m.rig && m.mesh) rigs.push_back(&m);
+  std::sort(rigs.begin(), rigs.end(),
+            [](const auto* a, const auto* b) { return a->rig != b->rig ? a->rig < b->rig : a->order < b->order; });
+  rigs.erase(std::unique(rigs.begin(), rigs.end(), [](const auto* a, const auto* b) { return a->rig == b->rig; }),
+             rigs.end());
   std::vector<eng::Vec3> roots;
-  for (eng::Scene* s : engine.scenes().Loaded())
-    for (eng::Object* root : s->Roots())
-      for (eng::Animator* a : root->GetComponentsInChildren<eng::Animator>(false))
-        if (a->IsHuman())
-          if (auto* m = a->object()->GetComponentInChildren<eng::SkinnedMesh>(false); m && m->sharedMesh()) {
-            rigs.emplace_back(a, m);
-            roots.push_back(a->object()->transform.position());
-          }
+  for (const eng::SkinnedMeshProxy* m : rigs) roots.push_back(m->root);
   if (rigs.empty()) return false;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   Pen pen(renderer_);
   const auto drawAll = [&](const Frame& f) {
-    for (auto [a, m] : rigs) DrawFace(pen, f, *a, *m, a->GetBoneTransform(eng::HumanBone::LeftEye) == nullptr);
+    for (const eng::SkinnedMeshProxy* m : rigs) DrawFace(pen, f, *m, !m->HasBone(eng::HumanBone::LeftEye));
   };
   drawAll(Stage(roots, width * 7 / 10, height));
   // The virtual camera on air, as a monitor beside the stage.
-  eng::VirtualCamera* cam = eng::VirtualCamera::OnAir(engine);
+  const eng::VirtualCameraProxy* cam = eng::OnAir(packet.world->Items<eng::VirtualCameraProxy>());
   if (!cam) return true;
   const int iw = width * 27 / 100, ih = iw * 9 / 16;
   const SDL_Rect inset{width - iw - width / 100, (height - ih) / 2, iw, ih};

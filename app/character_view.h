@@ -3,12 +3,10 @@
 // and eye bones (lids, brows, gaze, mouth open, round, wide and hiss shapes,
 // cheeks), the arms along their bones as the animation and IK left them, the
 // dancers clapping: the whole stage, and on a monitor beside it the framing
-// of the virtual camera on air.
+// of the virtual camera on air. Drawn from the frame packet alone.
 #include <SDL2/SDL.h>
 
-namespace eng {
-class Engine;
-}
+#include "engine/render/render_world.h"
 
 namespace app {
 
@@ -16,7 +14,7 @@ class CharacterView {
  public:
   explicit CharacterView(SDL_Renderer* renderer) : renderer_(renderer) {}
   // Draws over what the frame holds; nothing (and false) when the scene has no rigs.
-  bool Draw(eng::Engine& engine);
+  bool Draw(const eng::FramePacket& packet);
 
  private:
   SDL_Renderer* renderer_;

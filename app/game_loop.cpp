@@ -181,19 +181,16 @@ class Game {
   }
 
  private:
-  // The studio and the characters are drawn from the scene, not the packet,
-  // so a frame that showed either is drawn again every frame.
   bool NeedsDrawing() const {
-    return redraw_ || drewScene_ || consoleDrawn_ != console_.version() ||
+    return redraw_ || consoleDrawn_ != console_.version() ||
            renderer_->Changed(engine_.render().packet(), engine_.time().unscaledTime);
   }
 
   void DrawFrame() {
     renderer_->Clear();
     // The studio, then the people in it, then the UI over both.
-    const bool studio = studioView_->Draw(engine_);
-    const bool people = characters_->Draw(engine_);
-    drewScene_ = studio || people;
+    studioView_->Draw(engine_.render().packet(), engine_.time().unscaledTime);
+    characters_->Draw(engine_.render().packet());
     renderer_->DrawPacket(engine_.render().packet(), engine_.time().unscaledTime);
     if (console_.IsOpen()) renderer_->DrawConsole(console_);
     consoleDrawn_ = console_.version();
@@ -234,7 +231,6 @@ class Game {
   eng::Engine engine_;
   eng::Console console_;  // F1 opens it
   bool redraw_ = true;       // the window needs a full picture whatever changed
-  bool drewScene_ = false;   // the last frame drawn showed the studio or characters
   uint64_t consoleDrawn_ = 0;
   // Declared after the engine so it goes first: the UI stops measuring with
   // its fonts before the scenes are torn down.

@@ -5,19 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
-#include "engine/core/object.h"
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
-#include "engine/render/property_id.h"
-#include "engine/render/render_texture.h"
-#include "engine/render/renderer.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/draw_list.h"
-#include "engine/ui/label.h"
-#include "studio/logo_led_letter.h"
-#include "studio/tv_studio_controller.h"
-#include "studio/tv_studio_light.h"
+#include "engine/ui/ui_render.h"
 
 namespace app {
 
@@ -32,7 +21,14 @@ SDL_Color Sdl(Color c) {
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-bool Shown(const eng::Component& c) { return c.IsActiveAndEnabled(); }
+// A kind's proxies in scene order (the pools keep none), into `out`.
+template <class P>
+const std::vector<const P*>& InOrder(std::span<const P> items, std::vector<const P*>& out) {
+  out.clear();
+  for (const P& p : items) out.push_back(&p);
+  std::sort(out.begin(), out.end(), [](const P* a, const P* b) { return a->order < b->order; });
+  return out;
+}
 
 // The glyph a letter object stands for: "L03_P_Colore" shows "P", a name
 // holding "Esclamativo" a "!".
@@ -88,31 +84,40 @@ void StudioView::Beam(Vec3 top, float width, float length, Color color) {
   SDL_RenderGeometry(renderer_, nullptr, v, 3, nullptr, 0);
 }
 
-// A monitor's screen shows its texture: what the world-space canvas of the
-// camera aimed at it rendered. Outside play that is redrawn only when a
-// camera rendered into the texture again, as with a real render texture.
-void StudioView::Monitor(eng::Engine& engine, const eng::RenderTexture& texture) {
-  const eng::Object& o = *texture.object();
-  const Vec3 p = o.transform.position();
-  const Vec3 s = o.transform.lossyScale();
+// A monitor's screen shows its texture: what the world-space canvases of
+// the cameras aimed at it show. It is drawn again only when that changed or
+// a camera rendered into the texture again, as with a real render texture.
+void StudioView::Monitor(const eng::RenderWorld& world, const eng::RenderTextureProxy& texture,
+                         double unscaledTime) {
+  const Vec3 p = texture.position;
+  const Vec3 s = texture.scale;
   Quad(p, {s.x + 0.12f, s.y + 0.12f}, 0, {0.08f, 0.08f, 0.1f, 1});
-  Target& target = targets_[texture.Id()];
+  Target& target = targets_[texture.id];
+  target.used = true;
   if (!target.texture) {
     target.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
                                            std::max(1, texture.width), std::max(1, texture.height)));
     if (!target.texture) return;
   }
-  const bool fresh = engine.IsPlaying() || texture.RenderCount() != target.renders;
-  if (fresh) {
-    target.renders = texture.RenderCount();
+  const eng::UiProducer* ui = world.Producer<eng::UiProducer>();
+  std::vector<eng::CameraProxy> cameras(world.Items<eng::CameraProxy>().begin(), world.Items<eng::CameraProxy>().end());
+  std::sort(cameras.begin(), cameras.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+  versions_.clear();
+  for (const eng::CameraProxy& cam : cameras)
+    if (cam.target == texture.id && ui)
+      for (const eng::WorldCanvasItems& canvas : ui->WorldCanvases())
+        if (canvas.camera == cam.id) versions_.push_back(canvas.version);
+  if (texture.renders != target.renders || versions_ != target.shown) {
+    target.renders = texture.renders;
+    target.shown = versions_;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, target.texture.get());
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    for (eng::Camera* cam : eng::FindObjectsOfType<eng::Camera>(engine))
-      if (cam->targetTexture.get() == &texture)
-        for (eng::Canvas* canvas : eng::FindObjectsOfType<eng::Canvas>(engine))
-          if (canvas->worldCamera.get() == cam) ui_.DrawItems(eng::BuildCanvasDrawList(*canvas), engine.time().unscaledTime);
+    for (const eng::CameraProxy& cam : cameras)
+      if (cam.target == texture.id && ui)
+        for (const eng::WorldCanvasItems& canvas : ui->WorldCanvases())
+          if (canvas.camera == cam.id) ui_.DrawItems(canvas.items, world.strings(), unscaledTime);
     SDL_SetRenderTarget(renderer_, previous);
   }
   const SDL_FPoint a = ToScreen({p.x - s.x / 2, p.y + s.y / 2, 0});
@@ -120,8 +125,14 @@ void StudioView::Monitor(eng::Engine& engine, const eng::RenderTexture& texture)
   SDL_RenderCopyF(renderer_, target.texture.get(), nullptr, &dst);
 }
 
-bool StudioView::Draw(eng::Engine& engine) {
-  if (!studio::TvStudioController::Instance(engine)) return false;
+bool StudioView::Draw(const eng::FramePacket& packet, double unscaledTime) {
+  if (!packet.world) return false;
+  const eng::RenderWorld& world = *packet.world;
+  const eng::StringTable& strings = world.strings();
+  const auto renderers = world.Items<eng::RendererProxy>();
+  const auto lights = world.Items<eng::LightProxy>();
+  const auto textures = world.Items<eng::RenderTextureProxy>();
+  if (renderers.empty() && lights.empty() && textures.empty()) return false;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   scale_ = std::min(static_cast<float>(w) / 17, static_cast<float>(h) / 10);
@@ -131,76 +142,78 @@ bool StudioView::Draw(eng::Engine& engine) {
   Quad({0, 0.4f, 0}, {17, 9.2f}, 0, {0.07f, 0.06f, 0.12f, 1});
   Quad({0, -4, 0}, {17, 2.2f}, 0, {0.12f, 0.1f, 0.14f, 1});
 
-  const int emission = studio::TvStudioLight::EmissionColorId();
-  const int base = eng::PropertyId("_Color");
+  std::vector<const eng::RendererProxy*> sorted;
+  InOrder(renderers, sorted);
+  auto tagged = [&](const eng::RendererProxy& r, std::string_view tag) { return strings.Get(r.tag) == tag; };
   // Plain renderers: podiums, props, monitor bodies.
-  for (eng::Renderer* r : eng::FindObjectsOfType<eng::Renderer>(engine)) {
-    if (!Shown(*r) || r->GetComponent<studio::TvStudioLight>() || r->GetComponent<studio::LogoLedLetter>()) continue;
-    const eng::Transform& t = r->object()->transform;
-    const Vec3 s = t.lossyScale();
-    Quad(t.position(), {s.x, s.y}, t.eulerAngles().z, r->EffectiveColor(base, {0.3f, 0.3f, 0.35f, 1}));
+  for (const eng::RendererProxy* r : sorted) {
+    if (tagged(*r, "Lamp") || tagged(*r, "Letter")) continue;
+    Quad(r->position, {r->scale.x, r->scale.y}, r->eulerAngles.z, r->hasBase ? r->base : Color{0.3f, 0.3f, 0.35f, 1});
   }
-  for (eng::RenderTexture* tex : eng::FindObjectsOfType<eng::RenderTexture>(engine))
-    if (Shown(*tex)) Monitor(engine, *tex);
+  std::vector<const eng::RenderTextureProxy*> monitors(textures.size());
+  std::transform(textures.begin(), textures.end(), monitors.begin(), [](const auto& t) { return &t; });
+  std::sort(monitors.begin(), monitors.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
+  for (auto& [id, target] : targets_) target.used = false;
+  for (const eng::RenderTextureProxy* tex : monitors) Monitor(world, *tex, unscaledTime);
+  std::erase_if(targets_, [](const auto& entry) { return !entry.second.used; });  // monitors gone
 
-  // Spotlights: a beam below, then the lamp in its emission.
-  std::vector<eng::DrawItem> texts;
-  for (studio::TvStudioLight* light : eng::FindObjectsOfType<studio::TvStudioLight>(engine)) {
-    auto* r = light->GetComponent<eng::Renderer>();
-    if (!r || !Shown(*light)) continue;
-    const Color e = r->EffectiveColor(emission, {0, 0, 0, 1});
+  // Lamps: a beam below, then the lamp in its emission.
+  for (const eng::RendererProxy* r : sorted) {
+    if (!tagged(*r, "Lamp")) continue;
+    const Color e = r->hasEmission ? r->emission : Color{0, 0, 0, 1};
     Color c = ToneMap(e);
     const float glow = std::clamp(std::max({e.r, e.g, e.b}) / 4, 0.0f, 0.6f);
-    Beam(light->object()->transform.position(), 0.9f, 6.5f, {c.r, c.g, c.b, glow});
-    Disc(light->object()->transform.position(), 0.48f, {0.15f, 0.15f, 0.18f, 1});
-    Disc(light->object()->transform.position(), 0.4f, c);
+    Beam(r->position, 0.9f, 6.5f, {c.r, c.g, c.b, glow});
+    Disc(r->position, 0.48f, {0.15f, 0.15f, 0.18f, 1});
+    Disc(r->position, 0.4f, c);
   }
   // Sign letters: lit boxes with their glyph.
-  for (studio::LogoLedLetter* letter : eng::FindObjectsOfType<studio::LogoLedLetter>(engine)) {
-    auto* r = letter->GetComponent<eng::Renderer>();
-    if (!r || !Shown(*letter)) continue;
-    const eng::Transform& t = letter->object()->transform;
-    const Vec3 s = t.lossyScale();
-    const Color c = ToneMap(r->EffectiveColor(emission, {0, 0, 0, 1}));
-    Quad(t.position(), {s.x + 0.08f, s.y + 0.08f}, 0, {0.05f, 0.05f, 0.07f, 1});
-    Quad(t.position(), {s.x, s.y}, 0, c);
+  std::vector<eng::DrawItem> glyphs;
+  for (const eng::RendererProxy* r : sorted) {
+    if (!tagged(*r, "Letter")) continue;
+    const Vec3 s = r->scale;
+    const Color c = ToneMap(r->hasEmission ? r->emission : Color{0, 0, 0, 1});
+    Quad(r->position, {s.x + 0.08f, s.y + 0.08f}, 0, {0.05f, 0.05f, 0.07f, 1});
+    Quad(r->position, {s.x, s.y}, 0, c);
     eng::DrawItem glyph;
     glyph.kind = eng::DrawKind::Text;
-    const SDL_FPoint a = ToScreen({t.position().x - s.x / 2, t.position().y + s.y / 2, 0});
+    const SDL_FPoint a = ToScreen({r->position.x - s.x / 2, r->position.y + s.y / 2, 0});
     glyph.rect = {a.x, a.y, s.x * scale_, s.y * scale_};
-    glyph.text = Glyph(letter->object()->name);
+    glyph.text = Glyph(strings.Get(r->name));
     glyph.fontSize = s.y * scale_ * 0.8f;
     glyph.bold = true;
     glyph.alignment = eng::TextAlignment::MiddleCentre;
     glyph.color = {0.04f, 0.04f, 0.08f, 0.85f};
-    texts.push_back(glyph);
+    glyphs.push_back(glyph);
   }
   // Scene lights (the strobes): a flash while enabled.
-  for (eng::Light* l : eng::FindObjectsOfType<eng::Light>(engine, true)) {
-    if (!l->object()->ActiveInHierarchy()) continue;
-    const Vec3 p = l->object()->transform.position();
+  std::vector<const eng::LightProxy*> sortedLights;
+  for (const eng::LightProxy* l : InOrder(lights, sortedLights)) {
+    if (!l->active) continue;
+    const Vec3 p = l->position;
     Disc(p, 0.3f, {0.2f, 0.2f, 0.22f, 1});
-    if (!l->enabled() || l->intensity <= 0) continue;
+    if (!l->enabled || l->intensity <= 0) continue;
     const float k = std::clamp(l->intensity / 8, 0.2f, 1.0f);
     Disc(p, 0.75f * k, {l->color.r, l->color.g, l->color.b, 0.35f});
     Disc(p, 0.26f, {l->color.r * k + (1 - k), l->color.g * k + (1 - k), l->color.b * k + (1 - k), 1});
   }
+  ui_.DrawItems(glyphs, unscaledTime);
   // Labels outside any canvas (podium names and scores), at their place.
-  for (eng::Label* label : eng::FindObjectsOfType<eng::Label>(engine)) {
-    if (!Shown(*label) || eng::Canvas::RootOf(*label->object())) continue;
-    const Vec3 p = label->object()->transform.position();
-    eng::DrawItem item;
-    item.kind = eng::DrawKind::Text;
-    const SDL_FPoint a = ToScreen(p);
-    item.rect = {a.x - 2 * scale_, a.y - 0.4f * scale_, 4 * scale_, 0.8f * scale_};
-    item.text = label->Text();
-    item.fontSize = label->fontSize * scale_ / 100;
-    item.bold = label->bold;
-    item.alignment = eng::TextAlignment::MiddleCentre;
-    item.color = label->color;
-    texts.push_back(item);
-  }
-  ui_.DrawItems(texts, engine.time().unscaledTime);
+  std::vector<eng::UiItem> texts;
+  if (const eng::UiProducer* ui = world.Producer<eng::UiProducer>())
+    for (const eng::WorldLabelItem& label : ui->WorldLabels()) {
+      eng::UiItem item;
+      item.kind = eng::UiItemKind::Text;
+      const SDL_FPoint a = ToScreen(label.position);
+      item.rect = {a.x - 2 * scale_, a.y - 0.4f * scale_, 4 * scale_, 0.8f * scale_};
+      item.name = label.text;
+      item.fontSize = label.fontSize * scale_ / 100;
+      item.bold = label.bold;
+      item.alignment = eng::TextAlignment::MiddleCentre;
+      item.color = label.color;
+      texts.push_back(item);
+    }
+  ui_.DrawItems(texts, strings, unscaledTime);
   return true;
 }
 

@@ -1,25 +1,23 @@
 #pragma once
-// The studio drawn as a schematic front view, read from the same model that
-// the studio's components write: each spotlight a disc in the tone-mapped
-// emission its renderer's property block holds, the sign's letters as lit
-// boxes, each monitor showing its render texture (the world-space canvas its
-// camera renders), scene lights as flashes, other renderers as plain shapes
-// and labels outside any canvas (the podiums') as text at their place.
+// The studio drawn as a schematic front view, from the frame packet alone:
+// each lamp (a renderer tagged "Lamp") a disc in the tone-mapped emission
+// its proxy holds, the sign's letters ("Letter") as lit boxes, each monitor
+// showing its render texture (the world-space canvases of the cameras aimed
+// at it), scene lights as flashes, other renderers as plain shapes and
+// labels outside any canvas (the podiums') as text at their place.
 //
 // World units map to pixels so that x -8.5..8.5 and y -5..5 fit the window.
 #include <SDL2/SDL.h>
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "app/sdl_handle.h"
 #include "app/ui_renderer.h"
 #include "engine/core/math.h"
-
-namespace eng {
-class Engine;
-class RenderTexture;
-}  // namespace eng
+#include "engine/render/render_world.h"
+#include "engine/render/scene_proxies.h"
 
 namespace app {
 
@@ -29,8 +27,9 @@ class StudioView {
   StudioView(const StudioView&) = delete;
   StudioView& operator=(const StudioView&) = delete;
 
-  // True when the loaded scenes hold a studio, which has then been drawn.
-  bool Draw(eng::Engine& engine);
+  // True when the packet holds a set (renderers, lights or monitors), which
+  // has then been drawn.
+  bool Draw(const eng::FramePacket& packet, double unscaledTime);
 
   // Tone mapping of an emission (any brightness) to a displayable colour.
   static eng::Color ToneMap(eng::Color emission);
@@ -39,18 +38,21 @@ class StudioView {
   struct Target {
     TexturePtr texture;
     uint64_t renders = UINT64_MAX;  // the texture's render count last drawn
+    std::vector<uint64_t> shown;    // the versions of the canvases it last showed
+    bool used = false;              // seen in this frame's packet
   };
   SDL_FPoint ToScreen(eng::Vec3 world) const;
   void Quad(eng::Vec3 centre, eng::Vec2 size, float degrees, eng::Color color);
   void Disc(eng::Vec3 centre, float radius, eng::Color color);
   void Beam(eng::Vec3 top, float width, float length, eng::Color color);
-  void Monitor(eng::Engine& engine, const eng::RenderTexture& texture);
+  void Monitor(const eng::RenderWorld& world, const eng::RenderTextureProxy& texture, double unscaledTime);
 
   SDL_Renderer* renderer_;
   UiRenderer& ui_;
   float scale_ = 1;
   SDL_FPoint origin_{0, 0};
-  std::map<uint64_t, Target> targets_;
+  std::map<uint64_t, Target> targets_;  // by the render texture's id
+  std::vector<uint64_t> versions_;      // scratch: a monitor's canvas versions now
 };
 
 }  // namespace app

@@ -82,14 +82,9 @@ void UiRenderer::DrawPacket(const eng::FramePacket& packet, double unscaledTime)
   if (!packet.world) return;
   const eng::UiProducer* ui = packet.world->Producer<eng::UiProducer>();
   if (!ui) return;
-  const eng::StringTable& strings = packet.world->strings();
-  const bool caretOn = CaretOn(unscaledTime);
-  std::optional<eng::Rect> clip;
-  for (const eng::UiItem& item : ui->Items()) DrawOne(item, strings.Get(item.name), caretOn, clip);
-  SetClip(std::nullopt, clip);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // what others draw next expects it
+  DrawItems(ui->Items(), packet.world->strings(), unscaledTime);
   drawnSerial_ = packet.serial;
-  drawnCaretOn_ = caretOn;
+  drawnCaretOn_ = CaretOn(unscaledTime);
   hasCaret_ = false;
   for (const eng::UiItem& item : ui->Items()) hasCaret_ = hasCaret_ || item.kind == eng::UiItemKind::Caret;
 }
@@ -109,6 +104,14 @@ void UiRenderer::DrawItems(const std::vector<eng::DrawItem>& items, double unsca
   }
   SetClip(std::nullopt, clip);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void UiRenderer::DrawItems(std::span<const eng::UiItem> items, const eng::StringTable& strings, double unscaledTime) {
+  const bool caretOn = CaretOn(unscaledTime);
+  std::optional<eng::Rect> clip;
+  for (const eng::UiItem& item : items) DrawOne(item, strings.Get(item.name), caretOn, clip);
+  SetClip(std::nullopt, clip);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // what others draw next expects it
 }
 
 void UiRenderer::DrawConsole(const eng::Console& console) {

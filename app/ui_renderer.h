@@ -9,12 +9,14 @@
 #include <map>
 #include <set>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/sdl_handle.h"
 #include "app/text_cache.h"
 #include "engine/ui/draw_list.h"
+#include "engine/ui/ui_render.h"
 
 namespace eng {
 class Console;
@@ -47,6 +49,8 @@ class UiRenderer {
   void DrawConsole(const eng::Console& console);
   // Draws `items` onto the current render target (the screen or a texture).
   void DrawItems(const std::vector<eng::DrawItem>& items, double unscaledTime);
+  // The same for compact items, their names in `strings` (a world-space canvas's).
+  void DrawItems(std::span<const eng::UiItem> items, const eng::StringTable& strings, double unscaledTime);
   // Whether a caret shows at this time.
   static bool CaretOn(double unscaledTime) {
     return std::fmod(unscaledTime, kCaretBlinkPeriod) < kCaretBlinkPeriod / 2;

@@ -15,6 +15,7 @@ void LogoLedLetter::OnEnable() {
   block_.Clear();
   hasBlock_ = true;
   baseEmission_ = {0, 0, 0, 1};
+  if (eng::Renderer* r = rend_.get()) r->SetImpliedDrawTag("Letter");  // drawn as a sign letter
   const int id = TvStudioLight::EmissionColorId();
   if (eng::Renderer* r = rend_.get())
     if (r->sharedMaterial && r->sharedMaterial->HasProperty(id)) baseEmission_ = r->sharedMaterial->GetColor(id);

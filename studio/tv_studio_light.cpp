@@ -28,6 +28,7 @@ void TvStudioLight::OnEnable() {
   controller_ = object()->GetComponentInParent<TvStudioController>();
   block_.Clear();
   hasBlock_ = true;
+  if (eng::Renderer* r = rend_.get()) r->SetImpliedDrawTag("Lamp");  // drawn as a lamp
 
   Color e{1, 1, 1, 1};
   if (eng::Renderer* r = rend_.get())

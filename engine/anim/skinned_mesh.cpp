@@ -4,7 +4,7 @@
 
 namespace eng {
 
-QS_COMPONENT(SkinnedMesh, "SkinnedMesh") { t.Field("mesh", &SkinnedMesh::mesh); }
+QS_COMPONENT(SkinnedMesh, "SkinnedMesh") { t.RunsInEditor().Field("mesh", &SkinnedMesh::mesh); }
 
 void SkinnedMesh::SetSharedMesh(std::shared_ptr<const Mesh> newMesh) {
   mesh = std::move(newMesh);

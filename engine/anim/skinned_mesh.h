@@ -4,16 +4,23 @@
 // 100 the full shape) and are not clamped: a shape driven past 100 is
 // extrapolated. The animation and the face components read and write them by
 // blendshape index in the shared mesh.
+//
+// While active and enabled it keeps a SkinnedMeshProxy with its weights and
+// its rig's bone pose. The bones are other objects that the animation moves
+// and may destroy, so the proxy is polled: compared every extraction.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/anim/anim_proxies.h"
 #include "engine/anim/rig.h"
 #include "engine/core/component.h"
+#include "engine/render/proxy_pool.h"
+#include "engine/render/proxy_writer.h"
 
 namespace eng {
 
-class SkinnedMesh : public Component {
+class SkinnedMesh : public Component, public ProxyWriter {
  public:
   std::shared_ptr<const Mesh> mesh;  // designer field "mesh": "rig/mesh"
 
@@ -35,8 +42,15 @@ class SkinnedMesh : public Component {
   // mesh that did not change.
   uint64_t Version() const { return version_; }
 
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
+  void WriteProxy(RenderWorld& world) override;
   void Fit() const;
+  RenderHandle proxy_;
+  SkinnedMeshProxy scratch_;  // reused: a poll allocates nothing once warm
   mutable std::vector<float> weights_;
   mutable std::vector<int64_t> animatedFrame_;
   uint64_t version_ = 0;

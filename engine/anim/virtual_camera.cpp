@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/anim_proxies.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 
@@ -23,11 +24,21 @@ void VirtualCamera::OnEnable() {
   auto& cams = engine().Service<LiveCameras>();
   activation_ = cams.nextSeq++;
   cams.live.push_back(Ref<VirtualCamera>(this));
+  proxy_ = engine().render().Pool<VirtualCameraProxy>().Create();
+  JoinRenderWorld(engine().render(), /*polled=*/true);
+  WriteProxy(engine().render());
 }
 
 void VirtualCamera::OnDisable() {
   auto& cams = engine().Service<LiveCameras>();
   std::erase_if(cams.live, [this](const Ref<VirtualCamera>& c) { return !c || c.get() == this; });
+  if (RenderWorld* world = this->world()) world->Pool<VirtualCameraProxy>().Free(proxy_);
+  LeaveRenderWorld();
+}
+
+void VirtualCamera::WriteProxy(RenderWorld& world) {
+  world.Pool<VirtualCameraProxy>().Set(
+      proxy_, {object()->transform.position(), fieldOfView, priority, activation_});
 }
 
 VirtualCamera* VirtualCamera::OnAir(Engine& engine) {

@@ -8,12 +8,15 @@
 
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
+#include "engine/render/proxy_pool.h"
+#include "engine/render/proxy_writer.h"
 
 namespace eng {
 
 class Engine;
 
-class VirtualCamera : public Component {
+// While live it keeps a VirtualCameraProxy (polled: its fields are plain).
+class VirtualCamera : public Component, public ProxyWriter {
  public:
   int priority = 10;
   float fieldOfView = 40;  // degrees, vertical
@@ -27,7 +30,9 @@ class VirtualCamera : public Component {
   void OnDisable() override;
 
  private:
+  void WriteProxy(RenderWorld& world) override;
   uint64_t activation_ = 0;
+  RenderHandle proxy_;
 };
 
 }  // namespace eng

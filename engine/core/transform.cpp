@@ -1,5 +1,7 @@
 #include "engine/core/transform.h"
 
+#include <algorithm>
+
 #include "engine/core/object.h"
 
 namespace eng {
@@ -75,9 +77,19 @@ void Transform::LookAt(Vec3 target, Vec3 up) {
   SetRotation(Quat::LookRotation(forward, up));
 }
 
+void Transform::AddWatcher(TransformWatcher* watcher) {
+  if (watcher && std::find(watchers_.begin(), watchers_.end(), watcher) == watchers_.end())
+    watchers_.push_back(watcher);
+}
+
+void Transform::RemoveWatcher(TransformWatcher* watcher) {
+  std::erase(watchers_, watcher);
+}
+
 void Transform::MarkDirty() {
   if (dirty_) return;
   dirty_ = true;
+  for (TransformWatcher* w : watchers_) w->TransformChanged();
   if (!owner_) return;
   for (int i = 0, n = owner_->ChildCount(); i < n; ++i) owner_->Child(i)->transform.MarkDirty();
 }

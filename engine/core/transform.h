@@ -8,11 +8,26 @@
 // transform already marked: a dirty transform's descendants are all dirty,
 // so moving a root with a big tree under it costs one walk, not one per move.
 // The cache is not locked: read and write transforms from the main thread.
+#include <vector>
+
 #include "engine/core/math.h"
 
 namespace eng {
 
 class Object;
+
+// Told when a watched transform's world pose may have changed: once when it
+// goes from read to dirty. Reading the transform again (position(),
+// localToWorld(), ...) re-arms the call, so a watcher that reads what it
+// needs on every call hears of every later change, and a transform moved
+// many times between two reads calls once.
+class TransformWatcher {
+ public:
+  virtual void TransformChanged() = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
 
 class Transform {
  public:
@@ -74,6 +89,11 @@ class Transform {
   // Called by the hierarchy when this object moved to another parent.
   void ParentChanged() { MarkDirty(); }
 
+  // Watchers of this transform's world pose (see TransformWatcher). A
+  // watcher must stop watching before it goes; adding one twice adds it once.
+  void AddWatcher(TransformWatcher* watcher);
+  void RemoveWatcher(TransformWatcher* watcher);
+
  private:
   void MarkDirty();
   void Refresh() const;
@@ -88,6 +108,7 @@ class Transform {
   mutable Mat4 world_;
   mutable Quat worldRotation_;
   mutable bool dirty_ = true;
+  std::vector<TransformWatcher*> watchers_;  // usually empty
 };
 
 }  // namespace eng

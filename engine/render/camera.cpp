@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/render_world.h"
+#include "engine/render/scene_proxies.h"
 
 namespace eng {
 
@@ -14,11 +16,59 @@ bool Camera::RenderOnce() {
   return true;
 }
 
+void Camera::OnEnable() {
+  RenderWorld& world = engine().render();
+  proxy_ = world.Pool<CameraProxy>().Create();
+  JoinRenderWorld(world, /*polled=*/true);
+  WriteProxy(world);
+}
+
+void Camera::OnDisable() {
+  if (RenderWorld* world = this->world()) world->Pool<CameraProxy>().Free(proxy_);
+  LeaveRenderWorld();
+}
+
+void Camera::WriteProxy(RenderWorld& world) {
+  CameraProxy p;
+  p.id = Id();
+  const RenderTexture* target = targetTexture.get();
+  p.target = target ? target->Id() : 0;
+  p.position = object()->transform.position();
+  p.orthographicSize = orthographicSize;
+  world.Pool<CameraProxy>().Set(proxy_, p);
+}
+
+void RenderTexture::OnEnable() {
+  RenderWorld& world = engine().render();
+  proxy_ = world.Pool<RenderTextureProxy>().Create();
+  JoinRenderWorld(world);
+  WatchTransform(object()->transform);
+  WriteProxy(world);
+}
+
+void RenderTexture::OnDisable() {
+  if (RenderWorld* world = this->world()) world->Pool<RenderTextureProxy>().Free(proxy_);
+  LeaveRenderWorld();
+}
+
+void RenderTexture::WriteProxy(RenderWorld& world) {
+  RenderTextureProxy p;
+  p.id = Id();
+  p.position = object()->transform.position();
+  p.scale = object()->transform.lossyScale();
+  p.width = width;
+  p.height = height;
+  p.renders = renders_;
+  world.Pool<RenderTextureProxy>().Set(proxy_, p);
+}
+
 QS_COMPONENT(Camera, "Camera") {
-  t.Field("targetTexture", &Camera::targetTexture).Field("orthographicSize", &Camera::orthographicSize);
+  t.RunsInEditor()
+      .Field("targetTexture", &Camera::targetTexture)
+      .Field("orthographicSize", &Camera::orthographicSize);
 }
 QS_COMPONENT(RenderTexture, "RenderTexture") {
-  t.Field("width", &RenderTexture::width).Field("height", &RenderTexture::height);
+  t.RunsInEditor().Field("width", &RenderTexture::width).Field("height", &RenderTexture::height);
 }
 
 }  // namespace eng

@@ -3,13 +3,18 @@
 // play a camera with a target texture renders into it every frame; outside
 // play nothing renders by itself, so tools ask for one render with
 // RenderOnce().
+//
+// While active and enabled it keeps a CameraProxy (polled: its fields are
+// plain and few cameras exist).
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
+#include "engine/render/proxy_pool.h"
+#include "engine/render/proxy_writer.h"
 #include "engine/render/render_texture.h"
 
 namespace eng {
 
-class Camera : public Component {
+class Camera : public Component, public ProxyWriter {
  public:
   Ref<RenderTexture> targetTexture;
   float orthographicSize = 5;
@@ -18,6 +23,14 @@ class Camera : public Component {
   // texture on the device when needed. False (nothing rendered) without a
   // target texture.
   bool RenderOnce();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void WriteProxy(RenderWorld& world) override;
+  RenderHandle proxy_;
 };
 
 }  // namespace eng

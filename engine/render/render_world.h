@@ -19,6 +19,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/proxy_pool.h"
+#include "engine/render/proxy_writer.h"
 #include "engine/render/string_table.h"
 
 namespace eng {
@@ -90,10 +91,14 @@ class RenderWorld {
     return nullptr;
   }
 
-  // Runs the producers and seals the packet for `frame` on a screen of `screen` pixels.
+  // Writes the proxies marked changed (and the polled ones), runs the
+  // producers and seals the packet for `frame` on a screen of `screen` pixels.
   void Extract(int64_t frame, Vec2 screen);
-  // Makes every producer rebuild on the next Extract (and the packet change).
+  // Makes every producer rebuild and every proxy writer write on the next
+  // Extract (and the packet change).
   void Invalidate();
+  // Components that keep proxies here now (ProxyWriter joined).
+  size_t WriterCount() const { return writers_.size(); }
   const FramePacket& packet() const { return packet_; }
 
   // Whether the engine's frame extracts on its own: on while something
@@ -109,6 +114,18 @@ class RenderWorld {
   std::vector<std::pair<std::type_index, std::unique_ptr<RenderProducer>>> producers_;
   FramePacket packet_;
   bool invalidated_ = false;
+
+  // The proxy writers (see ProxyWriter): all of them, those to write at the
+  // next extraction (null: left since), and those written every time.
+  friend class ProxyWriter;
+  void Join(ProxyWriter& w, bool polled);
+  void Leave(ProxyWriter& w);
+  void Queue(ProxyWriter& w);
+  void WriteProxies();
+  std::vector<ProxyWriter*> writers_;
+  std::vector<ProxyWriter*> queue_;
+  std::vector<ProxyWriter*> writing_;  // the queue being written (swapped, so writes may queue again)
+  std::vector<ProxyWriter*> polled_;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
@@ -39,23 +40,26 @@ bool HasGraphic(const Object* o) {
 
 // The root canvases of the engine's loaded scenes, in drawing order: found
 // from the scene roots down, so a canvas below another is never a root.
-void FindRootCanvases(Object& o, std::vector<Canvas*>& out) {
+// World-space ones (drawn on their camera's texture) go to `world` when given.
+void FindRootCanvases(Object& o, std::vector<Canvas*>& out, std::vector<Canvas*>* world) {
   if (!o.ActiveInHierarchy() || o.IsDestroyed()) return;
   Canvas* root = nullptr;
   ForEachOfKind<Canvas>(o, ui_kind::kCanvas, [&](Canvas& c) {
     if (!root && c.enabled()) root = &c;
   });
   if (root) {
-    if (!root->IsWorldSpace()) out.push_back(root);  // world-space ones draw on their camera's texture
+    if (!root->IsWorldSpace()) out.push_back(root);
+    else if (world) world->push_back(root);
     return;
   }
-  for (int i = 0; i < o.ChildCount(); ++i) FindRootCanvases(*o.Child(i), out);
+  for (int i = 0; i < o.ChildCount(); ++i) FindRootCanvases(*o.Child(i), out, world);
 }
 
-void RootCanvases(Engine& engine, std::vector<Canvas*>& out) {
+void RootCanvases(Engine& engine, std::vector<Canvas*>& out, std::vector<Canvas*>* world = nullptr) {
   out.clear();
+  if (world) world->clear();
   for (Scene* s : engine.scenes().Loaded())
-    for (Object* root : s->Roots()) FindRootCanvases(*root, out);
+    for (Object* root : s->Roots()) FindRootCanvases(*root, out, world);
   std::stable_sort(out.begin(), out.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 }
@@ -124,6 +128,7 @@ struct HitWalk {
 };
 
 thread_local std::vector<Canvas*> t_roots;  // reused: walks allocate nothing once warm
+thread_local std::vector<Canvas*> t_worldRoots;
 
 }  // namespace
 
@@ -276,13 +281,67 @@ class UiDrawWalk {
 UiProducer& UiProducer::Of(Engine& engine) { return *engine.render().Producer<UiProducer>(); }
 
 bool UiProducer::Extract(RenderWorld& world) {
-  RootCanvases(engine_, t_roots);
+  RootCanvases(engine_, t_roots, &t_worldRoots);
   UiDrawWalk walk(*this, world, engine_, items_);
   tints_.clear();
   for (Canvas* c : t_roots) walk.CollectTints(*c->object());
   for (Canvas* c : t_roots) WalkCanvas(*c, walk);
-  const bool changed = walk.Finish() || rebuild_;
+  bool changed = walk.Finish() || rebuild_;
+  changed = ExtractWorldCanvases(t_worldRoots) || changed;
+  changed = ExtractWorldLabels(world) || changed;
   rebuild_ = false;
+  return changed;
+}
+
+bool UiProducer::ExtractWorldCanvases(const std::vector<Canvas*>& canvases) {
+  bool changed = false;
+  size_t n = 0;
+  for (Canvas* canvas : canvases) {
+    const Camera* camera = canvas->worldCamera.get();
+    if (!camera) continue;
+    if (n == worldCanvases_.size()) worldCanvases_.emplace_back();
+    WorldCanvasItems& entry = worldCanvases_[n++];
+    ExtractCanvas(*canvas, scratch_);
+    if (entry.camera != camera->Id() || entry.canvas != canvas->Id() || entry.items != scratch_) {
+      entry.camera = camera->Id();
+      entry.canvas = canvas->Id();
+      entry.items.swap(scratch_);
+      entry.version = ++worldVersion_;
+      changed = true;
+    }
+  }
+  if (n != worldCanvases_.size()) {
+    worldCanvases_.resize(n);
+    changed = true;
+  }
+  return changed;
+}
+
+bool UiProducer::ExtractWorldLabels(RenderWorld& world) {
+  bool changed = false;
+  size_t n = 0;
+  for (Label* label : looseLabels_) {
+    if (Canvas::RootOf(*label->object())) continue;  // moved under a canvas since
+    WorldLabelItem item;
+    item.order = label->object()->Id();
+    item.position = label->object()->transform.position();
+    item.text = NameOf(*label, world);
+    item.fontSize = label->fontSize;
+    item.bold = label->bold;
+    item.color = label->color;
+    if (n == worldLabels_.size()) {
+      worldLabels_.push_back(item);
+      changed = true;
+    } else if (!(worldLabels_[n] == item)) {
+      worldLabels_[n] = item;
+      changed = true;
+    }
+    ++n;
+  }
+  if (n != worldLabels_.size()) {
+    worldLabels_.resize(n);
+    changed = true;
+  }
   return changed;
 }
 
@@ -301,6 +360,8 @@ void UiProducer::Invalidate(RenderWorld& world) {
   // The proxies stay (their graphics hold the handles) with their names unknown.
   items_.clear();
   items_.shrink_to_fit();
+  worldCanvases_.clear();
+  worldLabels_.clear();
   for (GraphicProxy& p : proxies_.EditAll()) {
     world.strings().Release(p.name);
     p = {};
@@ -312,6 +373,13 @@ void UiProducer::Attach(Graphic& graphic) {
   if (graphic.producer_ == this && proxies_.Get(graphic.proxy_)) return;
   graphic.proxy_ = proxies_.Create();
   graphic.producer_ = this;
+  // A label outside any canvas is drawn in the world; kept by scene order.
+  if ((graphic.KindBits() & ui_kind::kLabel) && !Canvas::RootOf(*graphic.object())) {
+    auto* label = static_cast<Label*>(&graphic);
+    const auto at = std::lower_bound(looseLabels_.begin(), looseLabels_.end(), label->object()->Id(),
+                                     [](const Label* l, uint64_t id) { return l->object()->Id() < id; });
+    looseLabels_.insert(at, label);
+  }
 }
 
 void UiProducer::Detach(Graphic& graphic) {
@@ -319,6 +387,7 @@ void UiProducer::Detach(Graphic& graphic) {
   if (const GraphicProxy* p = proxies_.Get(graphic.proxy_)) engine_.render().strings().Release(p->name);
   proxies_.Free(graphic.proxy_);
   graphic.producer_ = nullptr;
+  if (graphic.KindBits() & ui_kind::kLabel) std::erase(looseLabels_, static_cast<Label*>(&graphic));
 }
 
 // The graphic's sprite, texture or text as an interned id, interned again

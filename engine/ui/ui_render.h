@@ -71,6 +71,26 @@ struct UiItem {
   bool operator==(const UiItem&) const = default;
 };
 
+// What a world-space canvas shows on its camera's texture: its items as
+// ExtractCanvas gives them, with a version bumped whenever they change.
+struct WorldCanvasItems {
+  uint64_t camera = 0;  // the entity id of the canvas's worldCamera
+  uint64_t canvas = 0;  // the canvas's entity id
+  uint64_t version = 0;  // never the same for different items
+  std::vector<UiItem> items;
+};
+
+// A label outside any canvas, drawn where its object stands in the world.
+struct WorldLabelItem {
+  uint64_t order = 0;  // its object's entity id: scene order
+  Vec3 position;
+  TextId text = 0;
+  float fontSize = 0;
+  bool bold = false;
+  Color color;
+  bool operator==(const WorldLabelItem&) const = default;
+};
+
 class UiProducer : public RenderProducer {
  public:
   explicit UiProducer(Engine& engine) : engine_(engine) {}
@@ -85,6 +105,10 @@ class UiProducer : public RenderProducer {
   // The items of one canvas now, into `out` (a world-space canvas, drawn
   // on its camera's texture by whoever shows it).
   void ExtractCanvas(const Canvas& canvas, std::vector<UiItem>& out);
+  // The world-space root canvases with a camera, in scene order.
+  std::span<const WorldCanvasItems> WorldCanvases() const { return worldCanvases_; }
+  // The enabled labels outside any canvas, in scene order.
+  std::span<const WorldLabelItem> WorldLabels() const { return worldLabels_; }
 
   // Graphic's proxy, made when it starts drawing and freed when it stops.
   void Attach(Graphic& graphic);
@@ -100,7 +124,15 @@ class UiProducer : public RenderProducer {
   friend class UiDrawWalk;
   TextId NameOf(Graphic& graphic, RenderWorld& world);
 
+  bool ExtractWorldCanvases(const std::vector<Canvas*>& canvases);
+  bool ExtractWorldLabels(RenderWorld& world);
+
   std::vector<UiItem> items_;
+  std::vector<WorldCanvasItems> worldCanvases_;
+  std::vector<UiItem> scratch_;        // a world canvas's items being compared
+  std::vector<Label*> looseLabels_;    // enabled labels outside a canvas when enabled, by entity id
+  std::vector<WorldLabelItem> worldLabels_;
+  uint64_t worldVersion_ = 0;  // the last version given to a world canvas's items (never reused)
   bool rebuild_ = false;  // invalidated: the next extraction reports a change
   ProxyPool<GraphicProxy> proxies_;
   std::unordered_map<const Graphic*, Color> tints_;  // kept between frames for its buckets
