@@ -85,14 +85,6 @@ class SettingsSession {
   std::optional<eng::SettingsStore> store_;
 };
 
-// The audio device for the run; back to the null device afterwards.
-struct AudioSession {
-  explicit AudioSession(bool realDevice) { eng::Audio::Init(realDevice); }
-  ~AudioSession() { eng::Audio::Shutdown(); }
-  AudioSession(const AudioSession&) = delete;
-  AudioSession& operator=(const AudioSession&) = delete;
-};
-
 // Measures real frame times, and keeps a window that is not synced to the
 // display (a virtual display, say) from spinning far faster than it refreshes.
 class FrameClock {
@@ -125,6 +117,8 @@ class Game {
  public:
   Game(const Options& options, Display& display, std::vector<ScriptCommand> script)
       : options_(options), display_(display), script_(std::move(script)) {
+    // The device closes with the engine, before the SDL libraries shut down.
+    eng::AudioSystem::Of(engine_).Init(!display_.headless());
     if (options_.edit) engine_.SetMode(eng::Engine::Mode::Edit);  // before anything loads: the scene comes up at rest
     if (options_.seed) eng::Random::Seed(*options_.seed);         // before anything draws a number
     engine_.screenSize = display_.PixelSize();
@@ -259,7 +253,6 @@ int RunGame(const Options& given) {
     eng::Resources::SetRoot(options.contentDir);
     SettingsSession settings(options.dataDir);
     SdlLibraries sdl(!options.headless);
-    AudioSession audio(!options.headless);
     Display display = options.headless ? Display::Offscreen(options.width, options.height)
                                        : Display::Window("quizshow", options.width, options.height);
     const bool scriptQuits = ScriptQuits(script);

@@ -31,7 +31,6 @@ void BM_EpisodeFrame(benchmark::State& state) {
   for (auto _ : state) engine.Step(kDt);
   if (!player->IsPlaying()) state.SkipWithError("the episode stopped during the measurement");
   engine.scenes().UnloadAll();
-  eng::Audio::Shutdown();
 }
 BENCHMARK(BM_EpisodeFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -57,7 +56,6 @@ void BM_ReplayWholeEpisodeHeadless(benchmark::State& state) {
     }
     gameSeconds += engine.time().time;
     engine.scenes().UnloadAll();
-    eng::Audio::Shutdown();
   }
   state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }

@@ -85,7 +85,6 @@ void BM_PlayWholeEpisodeHeadless(benchmark::State& state) {
     if (engine.time().time >= kEpisodeCap) state.SkipWithError("the episode did not end");
     gameSeconds += engine.time().time;
     engine.scenes().UnloadAll();
-    eng::Audio::Shutdown();
   }
   state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
   state.counters["episode_game_s"] = gameSeconds / static_cast<double>(state.iterations());
@@ -114,7 +113,6 @@ void BM_MainMenuToFirstDrawnFrame(benchmark::State& state) {
     std::vector<eng::DrawItem> items = eng::BuildDrawList(engine);
     benchmark::DoNotOptimize(items.data());
     engine.scenes().UnloadAll();
-    eng::Audio::Shutdown();
   }
 }
 BENCHMARK(BM_MainMenuToFirstDrawnFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -122,7 +122,6 @@ double PlayEpisode(bool record, const fs::path& dir) {
     driver.reset();
     engine.scenes().UnloadAll();
   }
-  eng::Audio::Shutdown();
   return seconds;
 }
 

@@ -35,7 +35,6 @@ struct IdleMenu {
   }
   ~IdleMenu() {
     engine.scenes().UnloadAll();
-    eng::Audio::Shutdown();
   }
 };
 

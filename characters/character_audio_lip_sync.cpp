@@ -200,7 +200,7 @@ CharacterAudioLipSync::Targets CharacterAudioLipSync::AnalyzeWindow(const float*
 CharacterAudioLipSync::Targets CharacterAudioLipSync::Analyze(float dt) {
   eng::AudioSource* src = audioSource.get();
   if (!src) return {};
-  const float rate = static_cast<float>(eng::Audio::Mixer().SampleRate());
+  const float rate = static_cast<float>(eng::AudioSystem::Of(engine()).Mixer().SampleRate());
   if (int timelineRate = 0; timeline_.Read(fftRe_, timelineRate, src))
     return AnalyzeWindow(fftRe_.data(), static_cast<float>(timelineRate), dt);
   if (TapIsReceiving()) {

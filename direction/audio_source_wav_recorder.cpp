@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -87,15 +88,16 @@ void AudioSourceWavRecorder::Avvia(eng::Engine& engine, const std::vector<eng::A
   oggetto->notSaved = true;
   auto* recorder = oggetto->AddComponent<AudioSourceWavRecorder>();
   istanza_ = recorder;
+  const eng::AudioMixer& mixer = eng::AudioSystem::Of(engine).Mixer();
   for (size_t i = 0; i < sources.size(); ++i) {
     Sorgente s;
     s.source = sources[i];
-    s.scrittore = std::make_shared<WavScrittore>(percorsi[i]);
+    s.scrittore = std::make_shared<WavScrittore>(percorsi[i], mixer);
     s.eraAttiva = sources[i]->object()->ActiveInHierarchy();
     s.tap = AggiungiTap(*sources[i], s.scrittore);
     recorder->sorgenti_.push_back(std::move(s));
   }
-  const double inizio = MixerClock().DspTime();
+  const double inizio = mixer.DspTime();
   for (Sorgente& s : recorder->sorgenti_) s.scrittore->Avvia(inizio);
 }
 

@@ -20,13 +20,6 @@ static_assert(std::endian::native == std::endian::little, "WAV samples are writt
 
 namespace {
 
-class MixerWavClock : public WavClock {
- public:
-  double DspTime() const override { return eng::Audio::Mixer().DspTime(); }
-  int SampleRate() const override { return eng::Audio::Mixer().SampleRate(); }
-  eng::SpeakerMode OutputSpeakerMode() const override { return eng::Audio::Mixer().OutputSpeakerMode(); }
-};
-
 // Bytes gathered before one write(): large writes keep the drain near the
 // disk's own speed.
 constexpr size_t kBufferBytes = size_t{1} << 20;
@@ -61,13 +54,15 @@ int64_t FramesOf(double seconds, int sampleRate) {
 
 }  // namespace
 
-const WavClock& MixerClock() {
-  static const MixerWavClock clock;
-  return clock;
-}
-
 WavScrittore::WavScrittore(std::string percorso, const WavClock& clock, uint64_t maxDataBytes)
     : coda_(64), percorso_(std::move(percorso)), clock_(clock), maxDataBytes_(maxDataBytes) {}
+
+WavScrittore::WavScrittore(std::string percorso, const eng::AudioMixer& mixer, uint64_t maxDataBytes)
+    : coda_(64),
+      percorso_(std::move(percorso)),
+      mixerClock_(std::make_unique<MixerWavClock>(mixer)),
+      clock_(*mixerClock_),
+      maxDataBytes_(maxDataBytes) {}
 
 WavScrittore::~WavScrittore() { Ferma(); }
 

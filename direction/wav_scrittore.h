@@ -23,6 +23,7 @@
 // throws after Avvia has succeeded.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <stdexcept>
@@ -45,8 +46,17 @@ class WavClock {
   virtual eng::SpeakerMode OutputSpeakerMode() const = 0;
 };
 
-// The process-wide mixer (eng::Audio::Mixer()).
-const WavClock& MixerClock();
+// An engine's mixer as the clock (safe from the mixer thread).
+class MixerWavClock : public WavClock {
+ public:
+  explicit MixerWavClock(const eng::AudioMixer& mixer) : mixer_(mixer) {}
+  double DspTime() const override { return mixer_.DspTime(); }
+  int SampleRate() const override { return mixer_.SampleRate(); }
+  eng::SpeakerMode OutputSpeakerMode() const override { return mixer_.OutputSpeakerMode(); }
+
+ private:
+  const eng::AudioMixer& mixer_;
+};
 
 // Avvia could not create the folder or the file; the message names the path.
 class WavError : public std::runtime_error {
@@ -68,8 +78,9 @@ class WavScrittore {
   };
 
   // No file is touched. `maxDataBytes` bounds the data chunk (tests shrink it).
-  explicit WavScrittore(std::string percorso, const WavClock& clock = MixerClock(),
-                        uint64_t maxDataBytes = kMaxDataBytes);
+  explicit WavScrittore(std::string percorso, const WavClock& clock, uint64_t maxDataBytes = kMaxDataBytes);
+  // Clocked by `mixer`, which must outlive the writer.
+  WavScrittore(std::string percorso, const eng::AudioMixer& mixer, uint64_t maxDataBytes = kMaxDataBytes);
   ~WavScrittore();  // finishes the file, as Ferma does
   WavScrittore(const WavScrittore&) = delete;
   WavScrittore& operator=(const WavScrittore&) = delete;
@@ -113,6 +124,7 @@ class WavScrittore {
   moodycamel::ReaderWriterQueue<Blocco> coda_;
   std::mutex gate_;
   const std::string percorso_;
+  const std::unique_ptr<WavClock> mixerClock_;  // when clocked by a mixer
   const WavClock& clock_;
   const uint64_t maxDataBytes_;
 

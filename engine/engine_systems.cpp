@@ -20,7 +20,8 @@ void InstallModuleSystems(Engine& engine) {
   engine.AddSystem(Phase::Animation, "animation", [&animation, &engine] { animation.Run(engine.time().deltaTime); });
   TweenManager& tweens = TweenManager::Of(engine);
   engine.AddSystem(Phase::Tweens, "tweens", [&tweens, &engine] { tweens.Tick(engine.time()); });
-  engine.AddSystem(Phase::AudioParams, "audio", [&engine] { Audio::Update(engine.time().unscaledDeltaTime); });
+  AudioSystem& audio = AudioSystem::Of(engine);
+  engine.AddSystem(Phase::AudioParams, "audio", [&audio, &engine] { audio.Update(engine.time().unscaledDeltaTime); });
   // The UI is the render world's first producer; extraction runs only while
   // something draws every frame (RenderWorld::autoExtract).
   engine.render().AddProducer<UiProducer>(engine);

@@ -8,6 +8,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/codec.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -21,7 +22,7 @@ struct Codec<std::shared_ptr<const AudioClip>> {
       return;
     }
     if (!j.is_string()) ctx.Fail("expected an audio clip name, found " + JsonTypeName(j));
-    out = Audio::LoadClip(j.get<std::string>());
+    out = AudioSystem::Of(ctx.engine()).LoadClip(j.get<std::string>());
     if (!out) Log::Warning("[Audio] " + ctx.File() + ": " + ctx.Place() + ": clip audio non disponibile.");
   }
   static json Write(const std::shared_ptr<const AudioClip>& clip) { return clip ? json(clip->Name()) : json(nullptr); }

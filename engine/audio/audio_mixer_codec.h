@@ -1,8 +1,9 @@
 #pragma once
-// Scene files refer to the game's one audio mixer as "Mixer" (null: none).
+// Scene files refer to their engine's audio mixer as "Mixer" (null: none).
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/codec.h"
+#include "engine/core/engine.h"
 
 namespace eng {
 
@@ -17,7 +18,7 @@ struct Codec<AudioMixer*> {
     }
     if (!j.is_string() || j.get<std::string>() != kMixerName)
       ctx.Fail(std::string("expected \"") + kMixerName + "\" (the game's audio mixer) or null");
-    out = &Audio::Mixer();
+    out = &AudioSystem::Of(ctx.engine()).Mixer();
   }
   static json Write(AudioMixer* mixer) { return mixer ? json(kMixerName) : json(nullptr); }
   static void Remap(AudioMixer*&, const RefRemap&) {}

@@ -41,7 +41,8 @@ void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { ReleaseVoice(); }
 
 VoiceId AudioSource::EnsureVoice() {
-  AudioMixer& mixer = Audio::Mixer();
+  if (!voice_.mixer) voice_.mixer = &AudioSystem::Of(engine()).Mixer();
+  AudioMixer& mixer = *voice_.mixer;
   // A voice can also go when the audio system is shut down and started again.
   if (voice_.id && mixer.IsValid(voice_.id)) return voice_.id;
   voice_.id = mixer.CreateVoice();
@@ -57,7 +58,7 @@ VoiceId AudioSource::EnsureVoice() {
 
 void AudioSource::ReleaseVoice() {
   if (!voice_.id) return;
-  Audio::Mixer().DestroyVoice(voice_.id);
+  voice_.mixer->DestroyVoice(voice_.id);
   voice_.id = 0;
 }
 
@@ -67,59 +68,63 @@ void AudioSource::Play() {
     return;
   }
   if (!clip) return;
-  Audio::Mixer().Play(EnsureVoice());
+  const VoiceId voice = EnsureVoice();
+  voice_.mixer->Play(voice);
 }
 
 void AudioSource::Stop() {
-  if (voice_.id) Audio::Mixer().Stop(voice_.id);
+  if (voice_.id) voice_.mixer->Stop(voice_.id);
 }
 
-bool AudioSource::IsPlaying() const { return voice_.id && Audio::Mixer().IsPlaying(voice_.id); }
+bool AudioSource::IsPlaying() const { return voice_.id && voice_.mixer->IsPlaying(voice_.id); }
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> newClip) {
   clip = std::move(newClip);
-  if (voice_.id) Audio::Mixer().SetClip(voice_.id, clip);
+  if (voice_.id) voice_.mixer->SetClip(voice_.id, clip);
 }
 
-void AudioSource::SetClipByName(const std::string& name) { SetClip(name.empty() ? nullptr : Audio::LoadClip(name)); }
+void AudioSource::SetClipByName(const std::string& name) {
+  SetClip(name.empty() ? nullptr : AudioSystem::Of(engine()).LoadClip(name));
+}
 
 void AudioSource::SetVolume(float newVolume) {
   if (std::isnan(newVolume)) return;
   volume = std::clamp(newVolume, 0.0f, 1.0f);
-  if (voice_.id) Audio::Mixer().SetVolume(voice_.id, volume);
+  if (voice_.id) voice_.mixer->SetVolume(voice_.id, volume);
 }
 
 void AudioSource::SetLoop(bool newLoop) {
   loop = newLoop;
-  if (voice_.id) Audio::Mixer().SetLoop(voice_.id, loop);
+  if (voice_.id) voice_.mixer->SetLoop(voice_.id, loop);
 }
 
 bool AudioSource::SetOutputGroup(const std::string& group) {
-  AudioMixer& mixer = Audio::Mixer();
-  if (!mixer.HasGroup(group)) {
+  if (!AudioSystem::Of(engine()).Mixer().HasGroup(group)) {
     Log::Warning("[Audio] Gruppo del mixer sconosciuto: \"" + group + "\".", object());
     return false;
   }
   outputGroup = group;
-  if (voice_.id) mixer.SetGroup(voice_.id, group);
+  if (voice_.id) voice_.mixer->SetGroup(voice_.id, group);
   return true;
 }
 
 float AudioSource::Length() const { return clip ? static_cast<float>(clip->Length()) : 0.0f; }
 
-double AudioSource::Time() const { return voice_.id ? Audio::Mixer().Time(voice_.id) : 0.0; }
+double AudioSource::Time() const { return voice_.id ? voice_.mixer->Time(voice_.id) : 0.0; }
 
 FilterId AudioSource::AddFilter(AudioFilter filter) {
   if (!filter) return 0;
-  return Audio::Mixer().AddFilter(EnsureVoice(), std::move(filter));
+  const VoiceId voice = EnsureVoice();
+  return voice_.mixer->AddFilter(voice, std::move(filter));
 }
 
 void AudioSource::RemoveFilter(FilterId filter) {
-  if (voice_.id) Audio::Mixer().RemoveFilter(voice_.id, filter);
+  if (voice_.id) voice_.mixer->RemoveFilter(voice_.id, filter);
 }
 
 bool AudioSource::ReadOutput(std::span<float> samples, int channel) {
-  return Audio::Mixer().ReadOutput(EnsureVoice(), samples, channel);
+  const VoiceId voice = EnsureVoice();
+  return voice_.mixer->ReadOutput(voice, samples, channel);
 }
 
 AudioSource::SpectrumScratch::SpectrumScratch() = default;

@@ -39,7 +39,7 @@ class AudioSource : public Component {
   const std::shared_ptr<const AudioClip>& Clip() const { return clip; }
   // A new clip stops the source.
   void SetClip(std::shared_ptr<const AudioClip> newClip);
-  // By sound name (Audio::LoadClip); a name that does not load, or "", leaves
+  // By sound name (AudioSystem::LoadClip); a name that does not load, or "", leaves
   // no clip.
   void SetClipByName(const std::string& name);
   float Volume() const { return volume; }
@@ -83,9 +83,11 @@ class AudioSource : public Component {
   void OnDestroy() override;
 
  private:
-  // A copied source (an instantiated object) gets a voice of its own.
+  // A copied source (an instantiated object) gets a voice of its own. The
+  // mixer is its engine's, set with the first voice.
   struct VoiceHandle {
     VoiceId id = 0;
+    AudioMixer* mixer = nullptr;
     VoiceHandle() = default;
     VoiceHandle(const VoiceHandle&) {}
     VoiceHandle& operator=(const VoiceHandle&) { return *this; }

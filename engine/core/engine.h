@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -117,13 +118,18 @@ class Engine {
   // OnAnimationApplied runs once at the end of the animation phase.
   void MarkAnimated(Component& c);
 
-  // Per-engine services (tweens, UI input, ...), made on first use and
-  // destroyed with the engine after the scenes.
+  // Per-engine services (tweens, UI input, audio, ...), made on first use and
+  // destroyed with the engine after the scenes, the latest made first. A
+  // service constructible from Engine& is given its engine.
   template <class T>
   T& Service() {
     auto it = services_.find(typeid(T));
     if (it == services_.end()) {
-      auto holder = std::make_shared<T>();
+      std::shared_ptr<T> holder;
+      if constexpr (std::is_constructible_v<T, Engine&>)
+        holder = std::make_shared<T>(*this);
+      else
+        holder = std::make_shared<T>();
       T& ref = *holder;
       services_.emplace(typeid(T), holder);
       serviceOrder_.push_back(holder);

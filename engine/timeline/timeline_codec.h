@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/codec.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/timeline/timeline_asset.h"
 #include "engine/timeline/timeline_player.h"
@@ -20,7 +21,8 @@ struct Codec<std::shared_ptr<const TimelineAsset>> {
       return;
     }
     if (!j.is_string()) ctx.Fail("expected a timeline name, found " + JsonTypeName(j));
-    out = TimelineAsset::Load(j.get<std::string>(), [](const std::string& name) { return Audio::LoadClip(name); });
+    AudioSystem& audio = AudioSystem::Of(ctx.engine());
+    out = TimelineAsset::Load(j.get<std::string>(), [&audio](const std::string& name) { return audio.LoadClip(name); });
     if (!out) Log::Warning("[Timeline] " + ctx.File() + ": " + ctx.Place() + ": timeline non disponibile.");
   }
   static json Write(const std::shared_ptr<const TimelineAsset>& t) { return t ? json(t->Name()) : json(nullptr); }

@@ -32,9 +32,10 @@ Object* Below(Object* root, const std::string& path) { return path.empty() ? roo
 struct TimelinePlayer::Voice {
   const TimelineClip* clip = nullptr;
   Ref<AudioSource> source;
+  AudioMixer* mixer = nullptr;  // the engine's, which outlives its scenes
   VoiceId id = 0;
   ~Voice() {
-    if (id) Audio::Mixer().DestroyVoice(id);
+    if (id) mixer->DestroyVoice(id);
   }
 };
 
@@ -222,7 +223,7 @@ void TimelinePlayer::ApplyAnimation(const TimelineTrack& track, Object* target, 
 
 void TimelinePlayer::SyncAudio(const TimelineTrack& track, Object* target) {
   AudioSource* source = target ? target->GetComponent<AudioSource>() : nullptr;
-  AudioMixer& mixer = Audio::Mixer();
+  AudioMixer& mixer = AudioSystem::Of(engine()).Mixer();
   for (const TimelineClip& clip : track.clips) {
     auto it = std::find_if(voices_.begin(), voices_.end(), [&](const auto& v) { return v->clip == &clip; });
     const bool sounds = source && clip.audio && clip.Covers(time_);
@@ -238,6 +239,7 @@ void TimelinePlayer::SyncAudio(const TimelineTrack& track, Object* target) {
     auto voice = std::make_shared<Voice>();
     voice->clip = &clip;
     voice->source = Ref<AudioSource>(source);
+    voice->mixer = &mixer;
     voice->id = mixer.CreateVoice();
     mixer.SetClip(voice->id, clip.audio);
     mixer.SetLoop(voice->id, clip.loop);

@@ -38,7 +38,7 @@ struct LipWorld : World {
   }
   void PlayAt(double seconds) {
     lip->PlayAudio();
-    eng::Audio::Mixer().SetTime(source->Voice(), seconds);
+    eng::AudioSystem::Of(engine).Mixer().SetTime(source->Voice(), seconds);
     Step();
   }
 };
@@ -58,12 +58,12 @@ TEST(CharacterLipSync, CueLettersDriveTheirVisemesAndReleaseGivesTheMouthBack) {
   EXPECT_TRUE(w.lip->IsControllingShape("mesh.mouth_open"));
   EXPECT_FALSE(w.lip->IsControllingShape("Brow_Raise_L"));
 
-  eng::Audio::Mixer().SetTime(w.source->Voice(), 0.74);  // a gap: every target 0
+  eng::AudioSystem::Of(w.engine).Mixer().SetTime(w.source->Voice(), 0.74);  // a gap: every target 0
   w.Step();
   EXPECT_EQ(w.lip->CurrentCue(), "X");
   EXPECT_NEAR(Weight(w.character, "Mouth_Open"), 0, 1e-3);
 
-  eng::Audio::Mixer().SetTime(w.source->Voice(), 1.2);  // a letter with no viseme
+  eng::AudioSystem::Of(w.engine).Mixer().SetTime(w.source->Voice(), 1.2);  // a letter with no viseme
   w.Step();
   EXPECT_EQ(w.lip->CurrentCue(), "Q");
   EXPECT_NEAR(Weight(w.character, "V_Open"), 0, 1e-3);
@@ -77,7 +77,7 @@ TEST(CharacterLipSync, OffsetAndSmoothing) {
   LipWorld w(kCues, 20);
   w.PlayAt(20.6);
   EXPECT_EQ(w.lip->CurrentCue(), "d");
-  eng::Audio::Mixer().SetTime(w.source->Voice(), 10);
+  eng::AudioSystem::Of(w.engine).Mixer().SetTime(w.source->Voice(), 10);
   w.Step();
   EXPECT_EQ(w.lip->CurrentCue(), "X");  // before the offset: negative times
 
@@ -85,7 +85,7 @@ TEST(CharacterLipSync, OffsetAndSmoothing) {
   LipWorld s;
   s.lip->smoothingSeconds = 0.06f;
   s.lip->PlayAudio();
-  eng::Audio::Mixer().SetTime(s.source->Voice(), 0.55);
+  eng::AudioSystem::Of(s.engine).Mixer().SetTime(s.source->Voice(), 0.55);
   s.Step(1, 0.06f);
   EXPECT_NEAR(Weight(s.character, "V_Open"), 82 * (1 - std::exp(-1.0f)), 1e-2);
 }

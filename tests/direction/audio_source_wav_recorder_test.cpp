@@ -41,13 +41,11 @@ constexpr int kRate = 48000;
 // A scene "Studio" whose sources loop a stereo clip of (left, right) values.
 struct RecordWorld {
   RecordWorld() {
-    eng::Audio::Shutdown();
     scene = &engine.scenes().CreateScene("Studio");
   }
   ~RecordWorld() {
     AudioSourceWavRecorder::Ferma();
     engine.scenes().UnloadAll();
-    eng::Audio::Shutdown();
   }
   eng::AudioSource* Source(const std::string& name, float left, float right, bool active = true) {
     eng::Object* o = scene->CreateRoot(name);
@@ -63,7 +61,7 @@ struct RecordWorld {
   void Steps(int n) {
     for (int i = 0; i < n; ++i) engine.Step(kDt);
   }
-  static double Clock() { return eng::Audio::Mixer().DspTime(); }
+  double Clock() { return eng::AudioSystem::Of(engine).Mixer().DspTime(); }
 
   eng::Engine engine;
   eng::Scene* scene = nullptr;
@@ -81,7 +79,7 @@ TEST(AudioSourceWavRecorder, SourcesStartedApartLineUpOnOneCommonStart) {
   auto* a = w.Source("A", 0.25f, -0.25f);
   auto* b = w.Source("B", 0.5f, -0.5f, false);
   w.Steps(3);  // the clock has moved on before the recording starts
-  const double start = RecordWorld::Clock();
+  const double start = w.Clock();
   AudioSourceWavRecorder::Avvia(w.engine, {a, b}, {(dir.path() / "a.wav").string(), (dir.path() / "b.wav").string()});
   eng::Object* hidden = w.scene->Find(AudioSourceWavRecorder::kNomeOggetto);
   ASSERT_NE(hidden, nullptr);
@@ -92,9 +90,9 @@ TEST(AudioSourceWavRecorder, SourcesStartedApartLineUpOnOneCommonStart) {
 
   w.Steps(128);  // 2 s
   b->object()->SetActive(true);
-  const double bStarts = RecordWorld::Clock();
+  const double bStarts = w.Clock();
   w.Steps(64);
-  const double stop = RecordWorld::Clock();
+  const double stop = w.Clock();
   AudioSourceWavRecorder::Ferma();
   EXPECT_EQ(AudioSourceWavRecorder::Istanza(), nullptr);
 
@@ -329,7 +327,7 @@ TEST(AudioSourceWavRecorderThreads, TapsComeAndGoWhileTheDeviceMixes) {
   TempDir dir;
   {
     RecordWorld w;
-    eng::Audio::Init(true, kRate);
+    eng::AudioSystem::Of(w.engine).Init(true, kRate);
     auto* a = w.Source("A", 0.25f, 0.25f);
     const fs::path file = dir.path() / "t.wav";
     AudioSourceWavRecorder::Avvia(w.engine, {a}, {file.string()});

@@ -129,23 +129,23 @@ class AudioLoadClipTest : public AudioSystemTest {
 TEST_F(AudioLoadClipTest, LoadsBySoundNameFromTheContentFolderOnce) {
   WriteSound(dir_.path() / "sounds" / "beep.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, RampSamples(4000, 1));
 
-  auto first = Audio::LoadClip("beep");
+  auto first = audio_.LoadClip("beep");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Name(), "beep");
   EXPECT_DOUBLE_EQ(first->Length(), 0.5);
-  EXPECT_EQ(Audio::LoadClip("beep"), first) << "the second load is served from the cache";
+  EXPECT_EQ(audio_.LoadClip("beep"), first) << "the second load is served from the cache";
 }
 
 TEST_F(AudioLoadClipTest, MissingSoundWarnsWithItsPathAndIsFoundOnceItExists) {
   const fs::path file = dir_.path() / "sounds" / "late.wav";
   {
     LogCapture log;
-    EXPECT_EQ(Audio::LoadClip("late"), nullptr);
+    EXPECT_EQ(audio_.LoadClip("late"), nullptr);
     ASSERT_EQ(log.Warnings().size(), 1u);
     EXPECT_NE(log.Warnings()[0].find("\"" + file.string() + "\""), std::string::npos) << log.Warnings()[0];
   }
   WriteSound(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, RampSamples(800, 1));
-  EXPECT_NE(Audio::LoadClip("late"), nullptr);
+  EXPECT_NE(audio_.LoadClip("late"), nullptr);
 }
 
 TEST_F(AudioLoadClipTest, NamesThatCouldLeaveTheSoundsFolderAreRejected) {
@@ -159,7 +159,7 @@ TEST_F(AudioLoadClipTest, NamesThatCouldLeaveTheSoundsFolderAreRejected) {
                         Case{dir_.path().string() + "/secret", dir_.path().string() + "/secret"}}) {
     SCOPED_TRACE(c.shown);
     LogCapture log;
-    EXPECT_EQ(Audio::LoadClip(c.name), nullptr);
+    EXPECT_EQ(audio_.LoadClip(c.name), nullptr);
     EXPECT_EQ(log.Warnings(), std::vector<std::string>{"[Audio] Nome di clip audio non valido: \"" + c.shown + "\"."});
   }
 }
@@ -188,12 +188,12 @@ TEST_F(AudioLoadClipTest, SpecialOversizedAndOutsideFilesAreRefusedNamingTheFile
                         Case{"away", "outside the folder " + dir_.path().string()}}) {
     SCOPED_TRACE(c.name);
     LogCapture log;
-    EXPECT_EQ(Audio::LoadClip(c.name), nullptr);
+    EXPECT_EQ(audio_.LoadClip(c.name), nullptr);
     const std::string file = (sounds / (std::string(c.name) + ".wav")).string();
     EXPECT_EQ(log.Warnings(), std::vector<std::string>{"[Audio] Clip audio non caricata: \"" + file + "\" (" +
                                                        c.reason + ")."});
   }
-  EXPECT_NE(Audio::LoadClip("alias"), nullptr) << "a symlink that stays inside the content folder is fine";
+  EXPECT_NE(audio_.LoadClip("alias"), nullptr) << "a symlink that stays inside the content folder is fine";
 }
 
 TEST(AudioClipTest, FromBytesDecodesAFileHeldInMemory) {

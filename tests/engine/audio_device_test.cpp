@@ -58,14 +58,15 @@ bool WaitFor(F done, double seconds = 5.0) {
 // Closes the device when a test ends, even early, before the locals that its
 // filters use are gone.
 struct CloseAudioAtExit {
-  ~CloseAudioAtExit() { Audio::Shutdown(); }
+  AudioSystem& audio;
+  ~CloseAudioAtExit() { audio.Shutdown(); }
 };
 
 using AudioNullDeviceTest = AudioSystemTest;
 
 TEST_F(AudioNullDeviceTest, IsTheDefaultAndPlaysSourcesFrameByFrame) {
-  EXPECT_FALSE(Audio::UsingRealDevice());
-  AudioMixer& mixer = Audio::Mixer();
+  EXPECT_FALSE(audio_.UsingRealDevice());
+  AudioMixer& mixer = audio_.Mixer();
   EXPECT_EQ(mixer.SampleRate(), 48000);
   EXPECT_EQ(mixer.Channels(), 2);
 
@@ -78,11 +79,11 @@ TEST_F(AudioNullDeviceTest, IsTheDefaultAndPlaysSourcesFrameByFrame) {
     mixer.Play(v);
   }
   mixer.SetLoop(looping, true);
-  for (int frame = 1; frame <= 31; ++frame) Audio::Update(1.0 / 64);
+  for (int frame = 1; frame <= 31; ++frame) audio_.Update(1.0 / 64);
   EXPECT_TRUE(mixer.IsPlaying(once));
-  Audio::Update(1.0 / 64);
+  audio_.Update(1.0 / 64);
   EXPECT_FALSE(mixer.IsPlaying(once));
-  for (int frame = 0; frame < 200; ++frame) Audio::Update(1.0 / 64);
+  for (int frame = 0; frame < 200; ++frame) audio_.Update(1.0 / 64);
   EXPECT_TRUE(mixer.IsPlaying(looping));
   EXPECT_DOUBLE_EQ(mixer.DspTime(), 232.0 / 64);
 }
@@ -111,19 +112,19 @@ TEST_F(AudioNullDeviceTest, CarriesFractionsOfAFrameBetweenSteps) {
 }
 
 TEST_F(AudioNullDeviceTest, InitWithTheNullDeviceTakesTheRateAndKeepsVoicesAndLevels) {
-  AudioMixer& mixer = Audio::Mixer();
+  AudioMixer& mixer = audio_.Mixer();
   const VoiceId v = mixer.CreateVoice();
   mixer.SetFloat("FxVolume", -12.0f);
-  Audio::Init(false, 22050);
-  EXPECT_FALSE(Audio::UsingRealDevice());
-  EXPECT_EQ(&Audio::Mixer(), &mixer);
+  audio_.Init(false, 22050);
+  EXPECT_FALSE(audio_.UsingRealDevice());
+  EXPECT_EQ(&audio_.Mixer(), &mixer);
   EXPECT_EQ(mixer.SampleRate(), 22050);
   EXPECT_TRUE(mixer.IsValid(v));
   float dB = 0;
   ASSERT_TRUE(mixer.GetFloat("FxVolume", &dB));
   EXPECT_EQ(dB, -12.0f);
 
-  Audio::Shutdown();
+  audio_.Shutdown();
   EXPECT_EQ(mixer.SampleRate(), 48000);
   EXPECT_FALSE(mixer.IsValid(v));
   ASSERT_TRUE(mixer.GetFloat("FxVolume", &dB));
@@ -134,13 +135,13 @@ using AudioSdlDeviceTest = AudioSystemTest;
 
 TEST_F(AudioSdlDeviceTest, TheDummyDriverOpensAndRendersOnItsOwnThread) {
   ScopedAudioDriver driver("dummy");
-  Audio::Init(true, 48000);
-  ASSERT_TRUE(Audio::UsingRealDevice());
-  auto* sdl = dynamic_cast<SdlAudioDevice*>(&Audio::Device());
+  audio_.Init(true, 48000);
+  ASSERT_TRUE(audio_.UsingRealDevice());
+  auto* sdl = dynamic_cast<SdlAudioDevice*>(&audio_.Device());
   ASSERT_NE(sdl, nullptr);
   EXPECT_EQ(sdl->DriverName(), "dummy");
 
-  AudioMixer& mixer = Audio::Mixer();
+  AudioMixer& mixer = audio_.Mixer();
   const VoiceId v = mixer.CreateVoice();
   mixer.SetClip(v, ConstantClip(0.5f, 800, 8000));  // 0.1 s
   std::atomic<int> filterFrames{0};
@@ -152,10 +153,10 @@ TEST_F(AudioSdlDeviceTest, TheDummyDriverOpensAndRendersOnItsOwnThread) {
     if (data[0] == 0.5f) sawSamples = true;
     if (std::this_thread::get_id() == mainThread) onMainThread = true;
   });
-  CloseAudioAtExit closeFirst;
+  CloseAudioAtExit closeFirst{audio_};
   mixer.Play(v);
 
-  Audio::Update(10.0);  // a real device renders by itself, whatever the frame time
+  audio_.Update(10.0);  // a real device renders by itself, whatever the frame time
   EXPECT_TRUE(WaitFor([&] { return !mixer.IsPlaying(v); })) << "the clip never ended";
   EXPECT_TRUE(sawSamples);
   EXPECT_FALSE(onMainThread);
@@ -167,18 +168,18 @@ TEST_F(AudioSdlDeviceTest, TheDummyDriverOpensAndRendersOnItsOwnThread) {
 TEST_F(AudioSdlDeviceTest, ADeviceThatCannotOpenFallsBackToTheNullDevice) {
   ScopedAudioDriver driver("no-such-driver");
   LogCapture log;
-  Audio::Init(true);
-  EXPECT_FALSE(Audio::UsingRealDevice());
+  audio_.Init(true);
+  EXPECT_FALSE(audio_.UsingRealDevice());
   ASSERT_EQ(log.Warnings().size(), 2u);
   EXPECT_EQ(log.Warnings()[0].rfind("[Audio] Dispositivo audio non aperto: ", 0), 0u) << log.Warnings()[0];
   EXPECT_EQ(log.Warnings()[1], "[Audio] Uso il dispositivo audio nullo.");
 
   // The fallback plays like the default null device.
-  AudioMixer& mixer = Audio::Mixer();
+  AudioMixer& mixer = audio_.Mixer();
   const VoiceId v = mixer.CreateVoice();
   mixer.SetClip(v, ConstantClip(0.5f, 480, 48000));
   mixer.Play(v);
-  Audio::Update(0.01);
+  audio_.Update(0.01);
   EXPECT_FALSE(mixer.IsPlaying(v));
 }
 
@@ -186,9 +187,9 @@ TEST_F(AudioSdlDeviceTest, ADeviceThatCannotOpenFallsBackToTheNullDevice) {
 // thread renders. Run under ThreadSanitizer to check the locking.
 TEST_F(AudioSdlDeviceTest, MainThreadChangesWhileTheDeviceRenders) {
   ScopedAudioDriver driver("dummy");
-  Audio::Init(true, 48000);
-  ASSERT_TRUE(Audio::UsingRealDevice());
-  AudioMixer& mixer = Audio::Mixer();
+  audio_.Init(true, 48000);
+  ASSERT_TRUE(audio_.UsingRealDevice());
+  AudioMixer& mixer = audio_.Mixer();
 
   auto clip = ConstantClip(0.1f, 480, 48000);
   std::vector<VoiceId> voices;
@@ -199,7 +200,7 @@ TEST_F(AudioSdlDeviceTest, MainThreadChangesWhileTheDeviceRenders) {
   }
   std::atomic<long> filterCalls{0};
   std::atomic<long> lateCalls{0};
-  CloseAudioAtExit closeFirst;
+  CloseAudioAtExit closeFirst{audio_};
   std::mt19937 random(1234);
   const char* groups[] = {"Master", "Music", "Fx"};
   const char* parameters[] = {"MasterVolume", "MusicVolume", "FxVolume"};
@@ -254,10 +255,10 @@ TEST_F(AudioSdlDeviceTest, MainThreadChangesWhileTheDeviceRenders) {
 // to check the locking; every sample read is one the voice really played.
 TEST_F(AudioSdlDeviceTest, OutputReadsWhileTheDeviceRenders) {
   ScopedAudioDriver driver("dummy");
-  Audio::Init(true, 48000);
-  ASSERT_TRUE(Audio::UsingRealDevice());
-  CloseAudioAtExit closeFirst;
-  AudioMixer& mixer = Audio::Mixer();
+  audio_.Init(true, 48000);
+  ASSERT_TRUE(audio_.UsingRealDevice());
+  CloseAudioAtExit closeFirst{audio_};
+  AudioMixer& mixer = audio_.Mixer();
 
   std::vector<VoiceId> voices;
   for (int i = 0; i < 4; ++i) {
@@ -294,10 +295,10 @@ TEST_F(AudioSdlDeviceTest, OutputReadsWhileTheDeviceRenders) {
 // voice) waits until that call has returned, and it is never called again.
 TEST_F(AudioSdlDeviceTest, RemovalWaitsForARunningFilterAndItNeverRunsAgain) {
   ScopedAudioDriver driver("dummy");
-  Audio::Init(true, 48000);
-  ASSERT_TRUE(Audio::UsingRealDevice());
-  CloseAudioAtExit closeFirst;
-  AudioMixer& mixer = Audio::Mixer();
+  audio_.Init(true, 48000);
+  ASSERT_TRUE(audio_.UsingRealDevice());
+  CloseAudioAtExit closeFirst{audio_};
+  AudioMixer& mixer = audio_.Mixer();
   const auto clip = ConstantClip(0.25f, 4800, 48000);
 
   for (const bool destroyVoice : {false, true}) {

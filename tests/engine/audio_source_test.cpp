@@ -52,7 +52,6 @@ class AudioSourceTest : public AudioSystemTest {
   }
 
   TempDir dir_;
-  Engine engine_;
 };
 
 TEST_F(AudioSourceTest, ASceneFileConfiguresTheSourceAndItPlaysWhenActivated) {
@@ -62,8 +61,8 @@ TEST_F(AudioSourceTest, ASceneFileConfiguresTheSourceAndItPlaysWhenActivated) {
   EXPECT_EQ(source->Clip()->Name(), "beep");
   EXPECT_FLOAT_EQ(source->Length(), 0.5f);
   EXPECT_FLOAT_EQ(source->Volume(), 0.5f);
-  EXPECT_EQ(Audio::Mixer().Group(source->Voice()), "Fx");
-  EXPECT_FLOAT_EQ(Audio::Mixer().Volume(source->Voice()), 0.5f);
+  EXPECT_EQ(audio_.Mixer().Group(source->Voice()), "Fx");
+  EXPECT_FLOAT_EQ(audio_.Mixer().Volume(source->Voice()), 0.5f);
   EXPECT_TRUE(source->IsPlaying()) << "plays on activation by default";
 
   // 0.5 s in frames of 1/64 s: still sounding after 31, over after 32.
@@ -173,16 +172,16 @@ TEST_F(AudioSourceTest, OutputSamplesAndSpectrumFollowWhatThePlayingSourceSends)
 TEST_F(AudioSourceTest, GroupLevelsScaleTheSourceInTheMix) {
   AudioSource* music = LoadSpeaker(R"("clip": "beep", "loop": true, "outputGroup": "Music")");
   ASSERT_TRUE(music->IsPlaying());
-  Audio::Mixer().SetFloat("MusicVolume", -6.0206f);
+  audio_.Mixer().SetFloat("MusicVolume", -6.0206f);
   std::vector<float> out(2);
-  Audio::Mixer().Render(out.data(), 1);
+  audio_.Mixer().Render(out.data(), 1);
   EXPECT_NEAR(out[0], 0.25f, 1e-4f);
 
   LogCapture log;
   EXPECT_FALSE(music->SetOutputGroup("Nowhere"));
   EXPECT_EQ(music->outputGroup, "Music");
   EXPECT_TRUE(music->SetOutputGroup("Fx"));
-  Audio::Mixer().Render(out.data(), 1);
+  audio_.Mixer().Render(out.data(), 1);
   EXPECT_NEAR(out[0], 0.5f, 1e-4f);
   EXPECT_EQ(log.Warnings(), std::vector<std::string>{"[Audio] Gruppo del mixer sconosciuto: \"Nowhere\"."});
 }
@@ -193,7 +192,7 @@ TEST_F(AudioSourceTest, BadClipsAndGroupsInASceneFileWarnAndTheSceneStillLoads) 
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(source->Clip(), nullptr);
   EXPECT_FALSE(source->IsPlaying());
-  EXPECT_EQ(Audio::Mixer().Group(source->Voice()), "Master");
+  EXPECT_EQ(audio_.Mixer().Group(source->Voice()), "Master");
   const std::vector<std::string> warnings = log.Warnings();
   ASSERT_EQ(warnings.size(), 3u);
   EXPECT_EQ(warnings[0].rfind("[Audio] Clip audio non caricata: \"" + (dir_.path() / "sounds" / "missing.wav").string(), 0),
@@ -233,12 +232,12 @@ TEST_F(AudioSourceTest, RegistryDescribesTheSourceAndCallsItsOperations) {
 
 TEST_F(AudioSourceTest, ClonesGetTheirOwnVoiceAndDestructionFreesIt) {
   AudioSource* source = LoadSpeaker(R"("clip": "beep", "volume": 0.5)");
-  const int voicesBefore = Audio::Mixer().VoiceCount();
+  const int voicesBefore = audio_.Mixer().VoiceCount();
   Object* copy = Instantiate(*source->object(), nullptr);
   auto* cloned = copy->GetComponent<AudioSource>();
   ASSERT_NE(cloned, nullptr);
   EXPECT_NE(cloned->Voice(), source->Voice());
-  EXPECT_EQ(Audio::Mixer().VoiceCount(), voicesBefore + 1);
+  EXPECT_EQ(audio_.Mixer().VoiceCount(), voicesBefore + 1);
   EXPECT_FLOAT_EQ(cloned->Volume(), 0.5f);
   EXPECT_TRUE(cloned->IsPlaying());
 
@@ -247,9 +246,9 @@ TEST_F(AudioSourceTest, ClonesGetTheirOwnVoiceAndDestructionFreesIt) {
 
   Destroy(copy);
   Steps(1);
-  EXPECT_EQ(Audio::Mixer().VoiceCount(), voicesBefore);
+  EXPECT_EQ(audio_.Mixer().VoiceCount(), voicesBefore);
   engine_.scenes().UnloadAll();
-  EXPECT_EQ(Audio::Mixer().VoiceCount(), 0);
+  EXPECT_EQ(audio_.Mixer().VoiceCount(), 0);
 }
 
 }  // namespace

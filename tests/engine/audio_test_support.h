@@ -12,6 +12,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/core/engine.h"
 
 namespace eng::audiotest {
 
@@ -68,11 +69,11 @@ inline std::shared_ptr<const AudioClip> ConstantClip(float value, int frames, in
                                 std::vector<float>(static_cast<size_t>(frames) * channels, value));
 }
 
-// Every test starts and ends with the audio system in its default state.
+// Every test has an engine of its own, so its audio starts in the default state.
 class AudioSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override { Audio::Shutdown(); }
-  void TearDown() override { Audio::Shutdown(); }
+  Engine engine_;
+  AudioSystem& audio_ = AudioSystem::Of(engine_);
 };
 
 }  // namespace eng::audiotest

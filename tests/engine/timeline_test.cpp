@@ -316,7 +316,6 @@ TEST(TimelinePlayer, ActivationTracksShowTheirObjectWhileCovered) {
 // Audio tracks sound through the bound source: its filters hear the clip,
 // while the source's own clip, playing state and time stay as they were.
 TEST(TimelinePlayer, AudioTracksSoundThroughTheBoundSource) {
-  eng::Audio::Shutdown();
   TimelineWorld w({{"tracks", {{{"name", "Voce"}, {"kind", "audio"}, {"clips", {{{"start", 0.25}, {"end", 0.75}, {"asset", "voce"}}}}}}},
                    {"duration", 1}});
   auto* source = w.stage->AddComponent<eng::AudioSource>();
@@ -353,8 +352,7 @@ TEST(TimelinePlayer, AudioTracksSoundThroughTheBoundSource) {
   heardNow();
   w.Step();
   EXPECT_EQ(heardNow(), 0) << "silent after the clip";
-  EXPECT_EQ(eng::Audio::Mixer().VoiceCount(), 1) << "only the source's own voice is left";
-  eng::Audio::Shutdown();
+  EXPECT_EQ(eng::AudioSystem::Of(w.engine).Mixer().VoiceCount(), 1) << "only the source's own voice is left";
 }
 
 }  // namespace

@@ -49,14 +49,12 @@ inline json Node(const std::string& name, json components = json::array(), json 
 class World {
  public:
   World() {
-    eng::Audio::Shutdown();
     eng::Settings::Use(nullptr);
     eng::Settings::DeleteAll();
     eng::Resources::SetRoot(QS_CONTENT_DIR);
   }
   ~World() {
     engine.scenes().UnloadAll();
-    eng::Audio::Shutdown();
     eng::Settings::Use(nullptr);
     eng::Settings::DeleteAll();
     eng::Resources::SetRoot(QS_CONTENT_DIR);

@@ -21,9 +21,9 @@ namespace {
 const eng::Color kOrange{246 / 255.0f, 168 / 255.0f, 20 / 255.0f, 1};
 const eng::Color kWhite{1, 1, 1, 1};
 
-float Param(const char* name) {
+float Param(eng::Engine& engine, const char* name) {
   float db = 12345;
-  EXPECT_TRUE(eng::Audio::Mixer().GetFloat(name, &db)) << name;
+  EXPECT_TRUE(eng::AudioSystem::Of(engine).Mixer().GetFloat(name, &db)) << name;
   return db;
 }
 
@@ -59,9 +59,9 @@ TEST(Options, DecibelTable) {
     SCOPED_TRACE(r.value);
     w.options_->SetMusicVolume(r.value);
     w.options_->SetFxVolume(1 - r.value);
-    EXPECT_NEAR(Param("MusicVolume"), r.db, 1e-3);
+    EXPECT_NEAR(Param(w.engine, "MusicVolume"), r.db, 1e-3);
     EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::MusicVolumeKey, -1), r.value);
-    EXPECT_NEAR(Param("FxVolume"), OptionPanelController::VolumeToDb(1 - r.value), 1e-4);
+    EXPECT_NEAR(Param(w.engine, "FxVolume"), OptionPanelController::VolumeToDb(1 - r.value), 1e-4);
     EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::FxVolumeKey, -1), 1 - r.value);
   }
 }
@@ -69,8 +69,8 @@ TEST(Options, DecibelTable) {
 TEST(Options, NothingStoredShowsTheDefaultsAndOpeningWritesNothing) {
   OptionsWorld w;
   w.Step();  // the menu applies the stored volumes
-  EXPECT_NEAR(Param("MusicVolume"), -1.9382f, 1e-3);
-  EXPECT_NEAR(Param("FxVolume"), -1.9382f, 1e-3);
+  EXPECT_NEAR(Param(w.engine, "MusicVolume"), -1.9382f, 1e-3);
+  EXPECT_NEAR(Param(w.engine, "FxVolume"), -1.9382f, 1e-3);
 
   w.OpenOptions();
   EXPECT_FLOAT_EQ(w.MusicSlider()->Value(), 0.8f);
@@ -86,8 +86,8 @@ TEST(Options, StoredVolumesReachTheMixerAndTheSliders) {
   eng::Settings::SetFloat(OptionPanelController::MusicVolumeKey, 0.5f);
   eng::Settings::SetFloat(OptionPanelController::FxVolumeKey, 0.25f);
   w.Step();
-  EXPECT_NEAR(Param("MusicVolume"), -6.0206f, 1e-3);
-  EXPECT_NEAR(Param("FxVolume"), -12.0412f, 1e-3);
+  EXPECT_NEAR(Param(w.engine, "MusicVolume"), -6.0206f, 1e-3);
+  EXPECT_NEAR(Param(w.engine, "FxVolume"), -12.0412f, 1e-3);
   w.OpenOptions();
   EXPECT_FLOAT_EQ(w.MusicSlider()->Value(), 0.5f);
   EXPECT_FLOAT_EQ(w.FxSlider()->Value(), 0.25f);
@@ -105,8 +105,8 @@ TEST(Options, StoredVolumesOutsideTheRangeAreClamped) {
     eng::Settings::SetFloat(OptionPanelController::MusicVolumeKey, c.stored);
     eng::Settings::SetFloat(OptionPanelController::FxVolumeKey, c.stored);
     w.Step();
-    EXPECT_FLOAT_EQ(Param("MusicVolume"), c.db);
-    EXPECT_FLOAT_EQ(Param("FxVolume"), c.db);
+    EXPECT_FLOAT_EQ(Param(w.engine, "MusicVolume"), c.db);
+    EXPECT_FLOAT_EQ(Param(w.engine, "FxVolume"), c.db);
     w.OpenOptions();
     EXPECT_FLOAT_EQ(w.MusicSlider()->Value(), c.read);
     EXPECT_FLOAT_EQ(w.FxSlider()->Value(), c.read);
@@ -123,7 +123,7 @@ TEST(Options, AStoredVolumeThatIsNotANumberReadsAsTheDefaultWithAWarning) {
   eng::Settings::SetFloat(OptionPanelController::MusicVolumeKey, std::numeric_limits<float>::quiet_NaN());
   eng::LogCapture log;
   w.Step();
-  EXPECT_FLOAT_EQ(Param("MusicVolume"), OptionPanelController::VolumeToDb(0.8f));
+  EXPECT_FLOAT_EQ(Param(w.engine, "MusicVolume"), OptionPanelController::VolumeToDb(0.8f));
   EXPECT_EQ(log.Warnings(), std::vector<std::string>{
                                 "[Opzioni] Volume salvato non valido in \"option_music_volume\": uso il valore predefinito."});
   w.OpenOptions();
@@ -138,10 +138,10 @@ TEST(Options, TheSlidersSetTheVolumes) {
   w.OpenOptions();
   w.MusicSlider()->SetValue(0);
   EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::MusicVolumeKey, -1), 0);
-  EXPECT_FLOAT_EQ(Param("MusicVolume"), -80);
+  EXPECT_FLOAT_EQ(Param(w.engine, "MusicVolume"), -80);
   w.FxSlider()->SetValue(0.5f);
   EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::FxVolumeKey, -1), 0.5f);
-  EXPECT_NEAR(Param("FxVolume"), -6.0206f, 1e-3);
+  EXPECT_NEAR(Param(w.engine, "FxVolume"), -6.0206f, 1e-3);
 }
 
 TEST(Options, WithoutAMixerVolumesAreStillStored) {
@@ -151,7 +151,7 @@ TEST(Options, WithoutAMixerVolumesAreStillStored) {
   w.OpenOptions();
   w.MusicSlider()->SetValue(0.5f);
   EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::MusicVolumeKey, -1), 0.5f);
-  EXPECT_FLOAT_EQ(Param("MusicVolume"), 0);
+  EXPECT_FLOAT_EQ(Param(w.engine, "MusicVolume"), 0);
   EXPECT_TRUE(log.Entries().empty());
 }
 

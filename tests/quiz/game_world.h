@@ -68,12 +68,10 @@ inline json QuizGameSceneFile(const std::string& type, json game, json page) {
 class GameWorld {
  public:
   GameWorld(const std::string& name, const json& file) {
-    eng::Audio::Shutdown();
     scene = &engine.scenes().LoadSceneFromText(name, file.dump(), name + ".json");
   }
   ~GameWorld() {
     engine.scenes().UnloadAll();
-    eng::Audio::Shutdown();
   }
   GameWorld(const GameWorld&) = delete;
 
