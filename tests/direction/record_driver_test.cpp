@@ -31,7 +31,6 @@ constexpr float kDt = 1.0f / 64;
 // "Voce"; notes the frame the episode started in and whether it recorded.
 struct EpisodeWorld {
   EpisodeWorld(bool autoStart, float delay) {
-    eng::Audio::Shutdown();
     eng::Object* regia = scene.CreateRoot("Regia");
     regia->SetActive(false);
     auto* player = regia->AddComponent<eng::TimelinePlayer>();
@@ -53,7 +52,6 @@ struct EpisodeWorld {
   ~EpisodeWorld() {
     direction::AudioSourceWavRecorder::Ferma();
     engine.scenes().UnloadAll();
-    eng::Audio::Shutdown();
   }
   void Step(int frames) {
     for (int i = 0; i < frames; ++i) engine.Step(kDt);
