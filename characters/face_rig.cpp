@@ -9,9 +9,11 @@
 
 namespace characters {
 
+// A plain backward scan: find_last_of searches its set once per character.
 std::string_view ShapeName(std::string_view name) {
-  const size_t cut = name.find_last_of(".:");
-  return cut == std::string_view::npos ? name : name.substr(cut + 1);
+  for (size_t i = name.size(); i > 0; --i)
+    if (name[i - 1] == '.' || name[i - 1] == ':') return name.substr(i);
+  return name;
 }
 
 bool IsBlank(std::string_view text) {

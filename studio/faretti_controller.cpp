@@ -103,10 +103,10 @@ void FarettiController::SetLightOff(int index) {
 }
 
 bool FarettiController::IntensitySequenceRunning() const {
-  return host_ && RoutineRunning(*host_, sequenceEffect_);
+  return host_ && host_->IsRoutineRunning(sequenceEffect_);
 }
 bool FarettiController::ColorSequenceRunning() const {
-  return host_ && RoutineRunning(*host_, colorSequenceEffect_);
+  return host_ && host_->IsRoutineRunning(colorSequenceEffect_);
 }
 
 // ---- instant ---------------------------------------------------------------

@@ -36,8 +36,8 @@ LogoLedLetter* LogoLedController::LetterAt(int index) const {
   return letters[static_cast<size_t>(index)].get();
 }
 
-bool LogoLedController::SignEffectRunning() const { return RoutineRunning(*this, fx_->sign); }
-bool LogoLedController::ExclamationRunning() const { return RoutineRunning(*this, fx_->exclamation); }
+bool LogoLedController::SignEffectRunning() const { return IsRoutineRunning(fx_->sign); }
+bool LogoLedController::ExclamationRunning() const { return IsRoutineRunning(fx_->exclamation); }
 
 void LogoLedController::ApplyAll() {
   for (auto& l : letters)

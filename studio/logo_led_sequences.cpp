@@ -17,7 +17,7 @@ void LogoLedController::StartSign(Routine routine) {
   StopEffects();
   fx_->sign = StartRoutine(std::move(routine));
   // A run that ended within its first step (no letters) leaves no handle.
-  if (!RoutineRunning(*this, fx_->sign)) fx_->sign.Reset();
+  if (!IsRoutineRunning(fx_->sign)) fx_->sign.Reset();
 }
 
 void LogoLedController::PlayOneByOne() { StartSign(OneByOneRoutine(oneByOneStep, oneByOneFlicker, oneByOneLoop)); }
@@ -39,7 +39,7 @@ void LogoLedController::PlayExclamationBlink() {
     marks.emplace_back(letter);
   }
   fx_->exclamation = StartRoutine(ExclamationRoutine(std::move(marks)));
-  if (!RoutineRunning(*this, fx_->exclamation)) fx_->exclamation.Reset();
+  if (!IsRoutineRunning(fx_->exclamation)) fx_->exclamation.Reset();
 }
 
 Routine LogoLedController::OneByOneRoutine(float step, bool flicker, RunningLoop loop) {

@@ -4,7 +4,6 @@
 // from the engine of the component asking.
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
-#include "engine/core/routine.h"
 
 namespace studio {
 
@@ -13,9 +12,6 @@ inline float ScaledDeltaTime(const eng::Component& c) { return c.engine().time()
 inline float UnscaledDeltaTime(const eng::Component& c) { return c.engine().time().unscaledDeltaTime; }
 inline double ScaledClock(const eng::Component& c) { return c.engine().time().time; }
 inline double UnscaledClock(const eng::Component& c) { return c.engine().time().unscaledTime; }
-inline bool RoutineRunning(const eng::Component& c, eng::RoutineHandle h) {
-  return h && c.engine().routines().IsRunning(h);
-}
 inline float RandomValue() { return eng::Random::Value(); }
 inline float RandomRange(float min, float max) { return eng::Random::Range(min, max); }
 inline int RandomRange(int min, int max) { return eng::Random::Range(min, max); }

@@ -11,6 +11,8 @@
 // light, when there is one, multiplies in its spotlights' master intensity.
 //
 // Runs in the editor too, so the studio shows its emission while edited.
+#include <cstring>
+
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/math.h"
@@ -32,7 +34,7 @@ class TvStudioLight : public eng::Component {
   // every light runs it every frame.
   void Apply(bool force) {
     const float k = Factor();
-    if (force || k != lastIntensity_ || color != lastColor_) Write(k, force);
+    if (force || k != lastIntensity_ || !SameBits(color, lastColor_)) Write(k, force);
   }
   eng::Color MaterialColor() const { return materialColor_; }
 
@@ -48,6 +50,9 @@ class TvStudioLight : public eng::Component {
 
  private:
   float Factor() const;  // master x max(0, intensity)
+  // The colours compared as bytes: two word compares instead of four float
+  // compares, and a NaN colour left as it was counts as unchanged.
+  static bool SameBits(const eng::Color& a, const eng::Color& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
   void Write(float k, bool force);
 
   // What the per-frame test reads, together.
