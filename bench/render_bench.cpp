@@ -3,6 +3,11 @@
 //     nothing changed (what every idle frame costs); beside it the full
 //     rebuild of the same packet (every item and interned text made anew,
 //     as on the first frame).
+//   - BM_StudioExtract: the bundled "Studio" scene's extraction when nothing
+//     changed since the last one (the set's proxies, polled lights and
+//     cameras, the UI with its monitors' canvases and podium labels); beside
+//     it the full rebuild of the same (every proxy written again, every
+//     producer from scratch).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/resources.h"
 #include "engine/storage/settings.h"
+#include "engine/render/scene_proxies.h"
 #include "engine/ui/ui_render.h"
 
 namespace {
@@ -62,5 +68,53 @@ void BM_MainMenuExtract_Baseline(benchmark::State& state) {
   state.counters["items"] = static_cast<double>(eng::UiProducer::Of(menu.engine).Items().size());
 }
 BENCHMARK(BM_MainMenuExtract_Baseline)->Unit(benchmark::kMicrosecond);
+
+// The Studio a second into play, extracted once: what follows changes nothing.
+struct StudioAtRest {
+  eng::LogCapture quiet;
+  eng::Engine engine;
+  StudioAtRest() {
+    eng::Settings::Use(nullptr);
+    eng::Settings::DeleteAll();
+    eng::Resources::SetRoot(QS_CONTENT_DIR);
+    engine.scenes().SetSceneFolder(fs::path(QS_CONTENT_DIR) / "scenes");
+    engine.scenes().LoadSceneNow("Studio");
+    for (int i = 0; i < 64; ++i) engine.Step(kDt);
+    engine.render().Extract(engine.time().frameCount, engine.screenSize);
+  }
+  ~StudioAtRest() {
+    engine.scenes().UnloadAll();
+    eng::Audio::Shutdown();
+  }
+  void Count(benchmark::State& state) const {
+    state.counters["renderers"] = static_cast<double>(engine.render().Items<eng::RendererProxy>().size());
+    state.counters["writers"] = static_cast<double>(engine.render().WriterCount());
+  }
+};
+
+void BM_StudioExtract(benchmark::State& state) {
+  StudioAtRest studio;
+  eng::RenderWorld& world = studio.engine.render();
+  const uint64_t serial = world.packet().serial;
+  for (auto _ : state) {
+    world.Extract(studio.engine.time().frameCount, studio.engine.screenSize);
+    benchmark::DoNotOptimize(world.packet().serial);
+  }
+  if (world.packet().serial != serial) state.SkipWithError("the resting studio's packet changed");
+  studio.Count(state);
+}
+BENCHMARK(BM_StudioExtract)->Unit(benchmark::kMicrosecond);
+
+void BM_StudioExtract_Baseline(benchmark::State& state) {
+  StudioAtRest studio;
+  eng::RenderWorld& world = studio.engine.render();
+  for (auto _ : state) {
+    world.Invalidate();
+    world.Extract(studio.engine.time().frameCount, studio.engine.screenSize);
+    benchmark::DoNotOptimize(world.packet().serial);
+  }
+  studio.Count(state);
+}
+BENCHMARK(BM_StudioExtract_Baseline)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
