@@ -82,10 +82,7 @@ struct StudioAtRest {
     for (int i = 0; i < 64; ++i) engine.Step(kDt);
     engine.render().Extract(engine.time().frameCount, engine.screenSize);
   }
-  ~StudioAtRest() {
-    engine.scenes().UnloadAll();
-    eng::Audio::Shutdown();
-  }
+  ~StudioAtRest() { engine.scenes().UnloadAll(); }
   void Count(benchmark::State& state) const {
     state.counters["renderers"] = static_cast<double>(engine.render().Items<eng::RendererProxy>().size());
     state.counters["writers"] = static_cast<double>(engine.render().WriterCount());
