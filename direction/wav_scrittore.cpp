@@ -14,11 +14,37 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define QS_TSAN_HANDOFF 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QS_TSAN_HANDOFF 1
+#endif
+#endif
+#ifdef QS_TSAN_HANDOFF
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace direction {
 
 static_assert(std::endian::native == std::endian::little, "WAV samples are written as they lie in memory");
 
 namespace {
+
+// The queue hands a block over with standalone fences, which the thread
+// sanitizer does not model. These tell it the same release (before a block
+// is queued) and acquire (after one is taken), so it still checks every
+// other access to the blocks' samples. Nothing in other builds.
+void Consegnato([[maybe_unused]] const void* coda) {
+#ifdef QS_TSAN_HANDOFF
+  __tsan_release(const_cast<void*>(coda));
+#endif
+}
+void Ricevuto([[maybe_unused]] const void* coda) {
+#ifdef QS_TSAN_HANDOFF
+  __tsan_acquire(const_cast<void*>(coda));
+#endif
+}
 
 // Bytes gathered before one write(): large writes keep the drain near the
 // disk's own speed.
@@ -148,6 +174,7 @@ void WavScrittore::Scrivi(std::span<const float> data, int ch) {
         blocco.dati[f * out + c] = data[f * static_cast<size_t>(ch) + std::min(c, static_cast<size_t>(ch - 1))];
   }
   frameAccodati_ += blocco.silenzio + static_cast<int64_t>(frames);
+  Consegnato(&coda_);
   coda_.enqueue(std::move(blocco));
 }
 
@@ -156,6 +183,7 @@ void WavScrittore::Svuota() {
   const int64_t prima = frameScritti_;
   Blocco blocco;
   while (coda_.try_dequeue(blocco)) {
+    Ricevuto(&coda_);
     if (fd_ < 0) continue;  // a write error closed the file: what is left is dropped
     if (blocco.silenzio > 0) ScriviSilenzio(blocco.silenzio);
     ScriviCampioni(blocco.dati.data(), static_cast<int64_t>(blocco.dati.size()) / channels_);
@@ -261,8 +289,7 @@ void WavScrittore::Fallisci(const std::string& what) {
   ::close(fd);
   stato_ = Stato::Finito;
   Blocco drop;
-  while (coda_.try_dequeue(drop)) {
-  }
+  while (coda_.try_dequeue(drop)) Ricevuto(&coda_);  // its samples are freed here
 }
 
 void WavScrittore::Ferma() {
