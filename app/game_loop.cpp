@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/display.h"
+#include "app/editor_view.h"
 #include "app/record_session.h"
 #include "app/input_mapping.h"
 #include "app/input_script.h"
@@ -126,6 +127,7 @@ class Game {
     renderer_.emplace(display_.renderer(), std::filesystem::path(options_.contentDir) / "images");
     characters_.emplace(display_.renderer());
     studioView_.emplace(display_.renderer(), *renderer_);
+    editorView_.emplace(display_.renderer());
     // A window draws every frame, so every frame extracts; offscreen only the frames saved do.
     engine_.render().autoExtract = !display_.headless();
     if (!display_.headless()) SDL_StartTextInput();
@@ -186,6 +188,7 @@ class Game {
     studioView_->Draw(engine_.render().packet(), engine_.time().unscaledTime);
     characters_->Draw(engine_.render().packet());
     renderer_->DrawPacket(engine_.render().packet(), engine_.time().unscaledTime);
+    editorView_->Draw(engine_.render().packet());  // edit mode's markers, over the picture
     if (console_.IsOpen()) renderer_->DrawConsole(console_);
     consoleDrawn_ = console_.version();
     redraw_ = false;
@@ -231,6 +234,7 @@ class Game {
   std::optional<UiRenderer> renderer_;
   std::optional<CharacterView> characters_;
   std::optional<StudioView> studioView_;
+  std::optional<EditorView> editorView_;
   std::optional<RecordSession> record_;  // a --record run; goes before the engine
   std::vector<std::string> shots_;
   bool shotsOk_ = true;

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
+#include "engine/render/editor_draw.h"
 #include "engine/timeline/timeline_player.h"
 #include "studio/tv_studio_controller.h"
 
@@ -193,6 +194,21 @@ std::string PuntataTimeline::LeggiAncoreDalloStudio() {
   std::string message = "Ancore lette da '" + studio->object()->name + "'.";
   if (!mancanti.empty()) message += " Ancore mancanti nello studio: " + Unisci(mancanti) + ".";
   return Esito(message);
+}
+
+void PuntataTimeline::OnDrawEditor(eng::EditorDraw& draw) {
+  constexpr float kRaggio = 0.3f, kLunghezza = 0.6f;
+  auto segna = [&draw](const eng::Ref<eng::Object>& segnaposto, eng::Color colore) {
+    const eng::Object* marker = segnaposto.get();
+    if (!marker) return;
+    const eng::Vec3 p = marker->transform.position();
+    draw.WireSphere(p, kRaggio, colore);
+    draw.Line(p, p + marker->transform.forward() * kLunghezza, colore);
+  };
+  segna(conduttore.segnaposto, {1, 235.0f / 255, 4.0f / 255, 1});
+  segna(concorrenteUno.segnaposto, {0, 1, 1, 1});
+  segna(concorrenteDue.segnaposto, {1, 0, 1, 1});
+  for (const Ballerino& b : ballerini) segna(b.segnaposto, {0, 1, 0, 1});
 }
 
 eng::Object* PuntataTimeline::CercaTag(const std::string& tag, std::vector<std::string>& mancanti) const {

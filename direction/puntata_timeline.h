@@ -24,6 +24,7 @@ namespace eng {
 class Animator;
 class AudioClip;
 class AudioSource;
+class EditorDraw;
 class Object;
 class TimelinePlayer;
 class VirtualCamera;
@@ -160,6 +161,11 @@ class PuntataTimeline : public eng::Component {
     return a;
   }
   static std::vector<Stacchetto> DefaultStacchetti();
+
+ protected:
+  // In the editor, each start marker that is set: a wire sphere where it
+  // stands and a line along the way it faces, in its actor's colour.
+  void OnDrawEditor(eng::EditorDraw& draw) override;
 
  private:
   eng::Object* CopiaAncora(eng::Object* anchor, const std::string& nome, eng::Object* attuale);

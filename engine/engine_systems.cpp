@@ -4,6 +4,7 @@
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/render/editor_draw.h"
 #include "engine/timeline/timeline_system.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
@@ -25,6 +26,7 @@ void InstallModuleSystems(Engine& engine) {
   // The UI is the render world's first producer; extraction runs only while
   // something draws every frame (RenderWorld::autoExtract).
   engine.render().AddProducer<UiProducer>(engine);
+  engine.render().AddProducer<EditorDrawProducer>(engine);  // edit mode only
   engine.AddSystem(Phase::RenderExtract, "render extract", [&engine] {
     if (engine.render().autoExtract) engine.render().Extract(engine.time().frameCount, engine.screenSize);
   });

@@ -9,8 +9,9 @@ they are made of, so the episode stays in step with them:
 The demo starters of those scenes (their StartEvent objects) are left out:
 in the episode the timeline drives everything. Roots that two scenes share a
 name with are renamed, and every path that names them follows. Added here:
-the two-contestant scoreboard, the EpisodioController, and the director
-"Regia" with its TimelinePlayer and the timeline "episodio_1_timeline".
+the two-contestant scoreboard, the EpisodioController, the director "Regia"
+with its TimelinePlayer and the timeline "episodio_1_timeline", and the
+edit-time episode tools "Strumenti" with the actors' start markers.
 
 The timeline replays a short recorded episode of "puntata_1": the voice lines
 made by tools/make_voices.py, every EpisodioController step of the three quiz
@@ -253,6 +254,40 @@ def episode_timeline():
     return {"duration": duration, "tracks": tracks}, bindings
 
 
+# The studio's anchors and the start markers the episode tools keep beside
+# them, as PuntataTimeline.LeggiAncoreDalloStudio names and places them.
+MARKERS = [("Conduttore", "Ancora Conduttore"), ("Concorrente 1", "Ancora Concorrente Uno"),
+           ("Concorrente 2", "Ancora Concorrente Due"), ("Ballerino 1", "Ancora Ballerino 1"),
+           ("Ballerino 2", "Ancora Ballerino 2")]
+
+
+def episode_tools(studio):
+    """The edit-time "Strumenti" (PuntataUtility and PuntataTimeline) and the
+    start markers under the studio's "Ancore", each where its anchor stands
+    (its sibling there, so the same local pose is the same world pose)."""
+    root = next(o for o in studio if o["name"] == "Studio")
+    ancore = next(c for c in root["children"] if c["name"] == "Ancore")
+    anchors = {c["name"]: c for c in ancore["children"]}
+    for anchor, marker in MARKERS:
+        m = {"name": marker}
+        for key in ("position", "rotation"):
+            if key in anchors[anchor]:
+                m[key] = anchors[anchor][key]
+        ancore["children"].append(m)
+    path = "Studio/Ancore/"
+
+    def actor(file_name, marker):
+        return {"nomeFile": file_name, "segnaposto": path + marker}
+
+    timeline = component("PuntataTimeline", director="Regia",
+                         conduttore=actor("Marco", "Ancora Conduttore"),
+                         concorrenteUno=actor("Giulia", "Ancora Concorrente Uno"),
+                         concorrenteDue=actor("Luca", "Ancora Concorrente Due"),
+                         ballerini=[{"segnaposto": path + "Ancora Ballerino 1"},
+                                    {"segnaposto": path + "Ancora Ballerino 2"}, {}, {}])
+    return node("Strumenti", [component("PuntataUtility"), timeline])
+
+
 def main():
     studio = rename_root(without_starters(load("Studio")), "Regia", "Regia Studio")
     people = rename_root(without_starters(load("Personaggi")), "Regia", "Regia Ballerini")
@@ -288,7 +323,8 @@ def main():
                   colpoSeccoController="Canvas/ZuzizEzuvu", treIndiziController="Canvas/TreIndizi",
                   lineaGiustaController="Canvas/LineaGiusta"),
     ])
-    scene = {"objects": [localization, regia] + studio + people + [audio, canvas]}
+    tools = episode_tools(studio)
+    scene = {"objects": [localization, regia] + studio + people + [audio, canvas, tools]}
     os.makedirs(os.path.join(ROOT, "timelines"), exist_ok=True)
     with open(os.path.join(ROOT, "scenes", "episodio_1.json"), "w", encoding="utf-8") as f:
         json.dump(scene, f, ensure_ascii=False, indent=1)

@@ -30,6 +30,10 @@
 //                       component's fields; a system that writes them calls
 //                       Engine::MarkAnimated, and the hook runs once at the
 //                       end of the animation phase, before the late pass.
+//   OnDrawEditor        edit mode only, for every type, once per frame
+//                       extraction: add the shapes an editor shows beside
+//                       the scene (engine/render/editor_draw.h); it draws
+//                       and changes nothing.
 //
 // Play and edit mode (Engine::Mode). In play mode everything above runs. In
 // edit mode a scene loads at rest: only types registered RunsInEditor get
@@ -49,6 +53,7 @@
 
 namespace eng {
 
+class EditorDraw;
 class Engine;
 class Object;
 struct TypeInfo;
@@ -111,6 +116,7 @@ class Component : public Entity {
   virtual void OnDesignerChanged() {}
   virtual void OnEditorReset() {}
   virtual void OnAnimationApplied() {}
+  virtual void OnDrawEditor(EditorDraw&) {}
   // Constructors only: the object reads the bits when the component is attached.
   void AddKindBits(uint32_t bits) { kindBits_ |= bits; }
 
@@ -118,6 +124,7 @@ class Component : public Entity {
   friend void NotifyDesignerChanged(Component&);
   friend void NotifyEditorReset(Component&);
   friend void NotifyAnimationApplied(Component&);
+  friend void NotifyDrawEditor(Component&, EditorDraw&);
   friend class Object;
   friend class Engine;
   friend class PassList;

@@ -95,9 +95,33 @@ TEST(QuizshowTool, RoundTripOnACopyOfTheTvEpisode) {
   TempDir dir;
   const fs::path original = fs::path(QS_CONTENT_DIR) / "scenes" / "episodio_1.json";
   const std::string before = Read(original);
-  ordered_json doc = ordered_json::parse(before);
-  doc["objects"].push_back({{"name", "Strumenti"}, {"components", {{{"type", "PuntataTimeline"}}}}});
   const fs::path scene = dir / "episodio_1.json";
+  // As committed, the episode's markers are where the command puts them.
+  apptest::WriteFile(scene, before);
+  const auto asIs = RunTool({"LeggiAncoreDalloStudio", scene.string(), "--dry-run"}, dir);
+  EXPECT_EQ(asIs.exitCode, 0) << asIs.err;
+  EXPECT_NE(asIs.out.find("nothing would change"), std::string::npos) << asIs.out;
+
+  // The episode without its tools and markers, given a bare timeline.
+  ordered_json doc = ordered_json::parse(before);
+  ordered_json committed = ordered_json::array();
+  auto& roots = doc["objects"];
+  for (size_t i = roots.size(); i-- > 0;)
+    if (roots[i]["name"] == "Strumenti") roots.erase(i);
+  for (auto& root : roots) {
+    if (root["name"] != "Studio") continue;
+    for (auto& child : root["children"]) {
+      if (child["name"] != "Ancore") continue;
+      auto& list = child["children"];
+      for (size_t i = list.size(); i-- > 0;)
+        if (list[i]["name"].get<std::string>().rfind("Ancora ", 0) == 0) {
+          committed.insert(committed.begin(), ordered_json{{"name", list[i]["name"]}, {"position", list[i]["position"]}});
+          list.erase(i);
+        }
+    }
+  }
+  ASSERT_EQ(committed.size(), 5u);
+  doc["objects"].push_back({{"name", "Strumenti"}, {"components", {{{"type", "PuntataTimeline"}}}}});
   apptest::WriteFile(scene, doc.dump(1));
 
   const auto dry = RunTool({"LeggiAncoreDalloStudio", scene.string(), "--dry-run"}, dir);
@@ -113,16 +137,21 @@ TEST(QuizshowTool, RoundTripOnACopyOfTheTvEpisode) {
   ordered_json& markers = written["objects"][doc["objects"].size() - 1];
   EXPECT_EQ(markers["name"], "Strumenti");
   written["objects"].back() = doc["objects"].back();
+  ordered_json made = ordered_json::array();
   for (auto& root : written["objects"]) {
     if (root["name"] != "Studio") continue;
     for (auto& child : root["children"]) {
       if (child["name"] != "Ancore") continue;
       auto& list = child["children"];
       for (size_t i = list.size(); i-- > 0;)
-        if (list[i]["name"].get<std::string>().rfind("Ancora ", 0) == 0) list.erase(i);
+        if (list[i]["name"].get<std::string>().rfind("Ancora ", 0) == 0) {
+          made.insert(made.begin(), ordered_json{{"name", list[i]["name"]}, {"position", list[i]["position"]}});
+          list.erase(i);
+        }
     }
   }
   EXPECT_EQ(written, doc);
+  EXPECT_EQ(made, committed);
 
   EXPECT_EQ(RunTool({"LeggiAncoreDalloStudio", scene.string()}, dir).exitCode, 0);
   EXPECT_EQ(Read(scene), once);
