@@ -22,7 +22,9 @@ bool IsBlank(std::string_view text) {
   return true;
 }
 
-std::string_view ShapeNameOrEmpty(std::string_view name) { return IsBlank(name) ? std::string_view() : ShapeName(name); }
+std::string_view ShapeNameOrEmpty(std::string_view name) {
+  return IsBlank(name) ? std::string_view() : ShapeName(name);
+}
 
 namespace {
 // ASCII only, without the C library's locale lookup: names are compared in

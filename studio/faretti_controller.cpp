@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
+#include "studio/intensity_routines.h"
 #include "studio/studio_time.h"
 #include "studio/tv_studio_light.h"
 
@@ -167,7 +168,8 @@ void FarettiController::StopAllEffects() {
 // ---- timed -----------------------------------------------------------------
 
 void FarettiController::FadeTo(int index, float target, float seconds) {
-  if (TvStudioLight* light = LightAt(index)) StartEffect(intensityEffects_, index, FadeRoutine(light, target, seconds));
+  if (TvStudioLight* light = LightAt(index))
+    StartEffect(intensityEffects_, index, FadeIntensity<TvStudioLight>(light, target, seconds));
 }
 
 void FarettiController::FadeAllTo(float target, float seconds) {
@@ -184,7 +186,9 @@ void FarettiController::FadeAllColor(Color target, float seconds) {
 }
 
 void FarettiController::Flicker(int index, float seconds) {
-  if (TvStudioLight* light = LightAt(index)) StartEffect(intensityEffects_, index, FlickerRoutine(light, seconds));
+  if (TvStudioLight* light = LightAt(index))
+    StartEffect(intensityEffects_, index,
+                FlickerIntensity<TvStudioLight>(light, seconds, animationIntensity, defaultIntensity));
 }
 
 void FarettiController::FlickerAll() {
@@ -192,19 +196,9 @@ void FarettiController::FlickerAll() {
 }
 
 void FarettiController::Blink(int index, int times, float interval) {
-  if (TvStudioLight* light = LightAt(index)) StartEffect(intensityEffects_, index, BlinkRoutine(light, times, interval));
-}
-
-Routine FarettiController::FadeRoutine(Ref<TvStudioLight> light, float target, float seconds) {
-  const float start = light->intensity;
-  float t = 0;
-  while (t < seconds) {
-    light->intensity = start + (target - start) * std::clamp(t / seconds, 0.0f, 1.0f);
-    co_await eng::NextFrame();
-    if (!light) co_return;
-    t += ScaledDeltaTime(*light);
-  }
-  light->intensity = target;
+  if (TvStudioLight* light = LightAt(index))
+    StartEffect(intensityEffects_, index,
+                BlinkIntensity<TvStudioLight>(light, times, interval, animationIntensity, defaultIntensity));
 }
 
 Routine FarettiController::ColorRoutine(Ref<TvStudioLight> light, Color target, float seconds) {
@@ -217,29 +211,6 @@ Routine FarettiController::ColorRoutine(Ref<TvStudioLight> light, Color target, 
     t += ScaledDeltaTime(*light);
   }
   light->color = target;
-}
-
-Routine FarettiController::FlickerRoutine(Ref<TvStudioLight> light, float seconds) {
-  const double end = ScaledClock(*light) + seconds;
-  while (ScaledClock(*light) < end) {
-    if (RandomValue() < 0.5f) light->intensity = 0;
-    else light->intensity = animationIntensity * RandomRange(0.3f, 1.0f);
-    co_await eng::Seconds(RandomRange(0.03f, 0.12f));
-    if (!light) co_return;
-  }
-  light->intensity = defaultIntensity;
-}
-
-Routine FarettiController::BlinkRoutine(Ref<TvStudioLight> light, int times, float interval) {
-  for (int i = 0; i < times; ++i) {
-    light->intensity = 0;
-    co_await eng::Seconds(interval);
-    if (!light) co_return;
-    light->intensity = animationIntensity;
-    co_await eng::Seconds(interval);
-    if (!light) co_return;
-  }
-  light->intensity = defaultIntensity;
 }
 
 }  // namespace studio

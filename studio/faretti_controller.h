@@ -129,10 +129,7 @@ class FarettiController : public FarettiSettings {
   void StopColorSequence();
   void SetLightOff(int index);
 
-  eng::Routine FadeRoutine(eng::Ref<TvStudioLight> light, float target, float seconds);
   eng::Routine ColorRoutine(eng::Ref<TvStudioLight> light, eng::Color target, float seconds);
-  eng::Routine FlickerRoutine(eng::Ref<TvStudioLight> light, float seconds);
-  eng::Routine BlinkRoutine(eng::Ref<TvStudioLight> light, int times, float interval);
   eng::Routine OneByOneRoutine();
   eng::Routine RunningRoutine();
   eng::Routine ColorCycleRoutine();

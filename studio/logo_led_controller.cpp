@@ -4,6 +4,7 @@
 
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
+#include "studio/intensity_routines.h"
 #include "studio/logo_led_letter.h"
 #include "studio/studio_time.h"
 
@@ -102,7 +103,8 @@ void LogoLedController::StopAllEffects() {
 // ---- per-letter effects ----------------------------------------------------
 
 void LogoLedController::FadeTo(int index, float target, float seconds) {
-  if (LogoLedLetter* letter = LetterAt(index)) StartLetterEffect(index, FadeRoutine(letter, target, seconds));
+  if (LogoLedLetter* letter = LetterAt(index))
+    StartLetterEffect(index, FadeIntensity<LogoLedLetter>(letter, target, seconds));
 }
 
 void LogoLedController::FadeAllTo(float target, float seconds) {
@@ -110,7 +112,8 @@ void LogoLedController::FadeAllTo(float target, float seconds) {
 }
 
 void LogoLedController::Flicker(int index, float seconds) {
-  if (LogoLedLetter* letter = LetterAt(index)) StartLetterEffect(index, FlickerRoutine(letter, seconds));
+  if (LogoLedLetter* letter = LetterAt(index))
+    StartLetterEffect(index, FlickerIntensity<LogoLedLetter>(letter, seconds, animationIntensity, defaultIntensity));
 }
 
 void LogoLedController::FlickerAll() {
@@ -118,42 +121,9 @@ void LogoLedController::FlickerAll() {
 }
 
 void LogoLedController::Blink(int index, int times, float interval) {
-  if (LogoLedLetter* letter = LetterAt(index)) StartLetterEffect(index, BlinkRoutine(letter, times, interval));
-}
-
-Routine LogoLedController::FadeRoutine(Ref<LogoLedLetter> letter, float target, float seconds) {
-  const float start = letter->intensity;
-  float t = 0;
-  while (t < seconds) {
-    letter->intensity = start + std::clamp(t / seconds, 0.0f, 1.0f) * (target - start);
-    co_await eng::NextFrame();
-    if (!letter) co_return;
-    t += ScaledDeltaTime(*this);
-  }
-  letter->intensity = target;
-}
-
-Routine LogoLedController::FlickerRoutine(Ref<LogoLedLetter> letter, float seconds) {
-  const double end = ScaledClock(*this) + seconds;
-  while (ScaledClock(*this) < end) {
-    if (RandomValue() < 0.5f) letter->intensity = 0;
-    else letter->intensity = animationIntensity * RandomRange(0.3f, 1.0f);
-    co_await eng::Seconds(RandomRange(0.03f, 0.12f));
-    if (!letter) co_return;
-  }
-  letter->intensity = defaultIntensity;
-}
-
-Routine LogoLedController::BlinkRoutine(Ref<LogoLedLetter> letter, int times, float interval) {
-  for (int i = 0; i < times; ++i) {
-    letter->intensity = 0;
-    co_await eng::Seconds(interval);
-    if (!letter) co_return;
-    letter->intensity = animationIntensity;
-    co_await eng::Seconds(interval);
-    if (!letter) co_return;
-  }
-  letter->intensity = defaultIntensity;
+  if (LogoLedLetter* letter = LetterAt(index))
+    StartLetterEffect(index,
+                      BlinkIntensity<LogoLedLetter>(letter, times, interval, animationIntensity, defaultIntensity));
 }
 
 // ---- registration ----------------------------------------------------------

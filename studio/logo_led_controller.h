@@ -102,9 +102,6 @@ class LogoLedController : public eng::Component {
   void StopEffects();
   void StartSign(eng::Routine routine);
 
-  eng::Routine FadeRoutine(eng::Ref<LogoLedLetter> letter, float target, float seconds);
-  eng::Routine FlickerRoutine(eng::Ref<LogoLedLetter> letter, float seconds);
-  eng::Routine BlinkRoutine(eng::Ref<LogoLedLetter> letter, int times, float interval);
   eng::Routine OneByOneRoutine(float step, bool flicker, RunningLoop loop);
   eng::Routine RunningRoutine();
   eng::Routine ExclamationRoutine(std::vector<eng::Ref<LogoLedLetter>> marks);

@@ -164,6 +164,25 @@ def episode_timeline():
         logo.append(signal(t, "LogoRegiaController", "PlayRunningLight"))
 
     E = "EpisodioController"
+
+    def quiz_game(t, answerers, lead_in, on_correct):
+        """One question per answerer: `lead_in(t)` stages it and gives the
+        seconds until the answer is spoken; the answer is revealed, then
+        `on_correct(t, who)`, the next question; at the end the scores under a
+        jingle and the step to the next game. Returns the time after it."""
+        for i, who in enumerate(answerers):
+            t = say(t + lead_in(t), who, "ep_risposta_" + who.lower()) + 0.5
+            regia.append(signal(t, E, "ShowCorrectAnswer"))
+            on_correct(t, who)
+            t += 2.5
+            if i < len(answerers) - 1:
+                regia.append(signal(t, E, "NextQuestion"))
+        regia.append(signal(t, E, "ShowPunteggio"))
+        jingle(t + 0.5, 3.0)
+        t += 5
+        regia.append(signal(t, E, "UpdateCurrentGameIndex"))
+        return t
+
     # Opening: lights up, the sign, the dancers, the host's welcome.
     studio.append(signal(0, "TvStudioController", "FarettiFadeInAll"))
     logo.append(signal(0, "LogoRegiaController", "FadeInAll"))
@@ -177,38 +196,25 @@ def episode_timeline():
     logo.append(signal(t, "LogoRegiaController", "MonitorCategoriaStoria"))
     t = say(t, "Presentatore", "ep_zuziz") + 0.5
     regia.append(signal(t, E, "StartColpoSecco"))
-    for q in range(3):
-        who = "Concorrente1" if q % 2 == 0 else "Concorrente2"
-        t = say(t + 2.5, who, "ep_risposta_" + who.lower()) + 0.5
-        regia.append(signal(t, E, "ShowCorrectAnswer"))
+
+    def cheer(t, who):
         faces[who].append(signal(t, "CharacterEmotions", "SetEmotion", "Felicita"))
         studio.append(signal(t, "TvStudioController", "FarettiFlickerAll"))
-        t += 2.5
-        if q < 2:
-            regia.append(signal(t, E, "NextQuestion"))
-    regia.append(signal(t, E, "ShowPunteggio"))
-    jingle(t + 0.5, 3.0)
-    t += 5
-    regia.append(signal(t, E, "UpdateCurrentGameIndex"))
+
+    t = quiz_game(t, ["Concorrente1", "Concorrente2", "Concorrente1"], lambda t: 2.5, cheer)
 
     # Dav Arured: the clues come one by one, then the answer.
     logo.append(signal(t, "LogoRegiaController", "MonitorCategoriaGeografia"))
     t = say(t + 0.5, "Presentatore", "ep_dav") + 0.5
     regia.append(signal(t, E, "StartQuizGame", 1))
-    for item in range(2):
+
+    def two_clues(t):
         regia.append(signal(t + 3, E, "ShowNextClue"))
         regia.append(signal(t + 6, E, "ShowNextClue"))
         faces["Concorrente2"].append(signal(t + 6, "CharacterAutoBlink", "BlinkNow"))
-        t = say(t + 7, "Concorrente2" if item == 0 else "Concorrente1",
-                "ep_risposta_concorrente2" if item == 0 else "ep_risposta_concorrente1") + 0.5
-        regia.append(signal(t, E, "ShowCorrectAnswer"))
-        t += 2.5
-        if item == 0:
-            regia.append(signal(t, E, "NextQuestion"))
-    regia.append(signal(t, E, "ShowPunteggio"))
-    jingle(t + 0.5, 3.0)
-    t += 5
-    regia.append(signal(t, E, "UpdateCurrentGameIndex"))
+        return 7
+
+    t = quiz_game(t, ["Concorrente2", "Concorrente1"], two_clues, lambda t, who: None)
 
     # Dozod Ededez: one ordering, revealed.
     logo.append(signal(t, "LogoRegiaController", "MonitorCategoriaScientzia"))
