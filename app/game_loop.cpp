@@ -63,24 +63,26 @@ class SdlLibraries {
   SdlLibraries& operator=(const SdlLibraries&) = delete;
 };
 
-// The settings file in the user's data folder, installed for the run and
-// flushed when the run ends, however it ends.
+// The settings file in the user's data folder, installed into the game's
+// engine and flushed when the run ends, however it ends. It outlives the
+// engine, whose scenes may still write settings as they are torn down.
 class SettingsSession {
  public:
   explicit SettingsSession(const std::string& dataDirOverride) {
-    if (auto dir = eng::DataDir::Resolve(kGameName, dataDirOverride)) {
+    if (auto dir = eng::DataDir::Resolve(kGameName, dataDirOverride))
       store_.emplace(eng::DataDir::SettingsFile(*dir));
-      eng::Settings::Use(&*store_);
-    } else {
+    else
       eng::Log::Warning("settings will not be kept: no data folder");
-    }
   }
   ~SettingsSession() {
-    eng::Settings::Flush();
-    eng::Settings::Use(nullptr);
+    if (store_) store_->Flush();
   }
   SettingsSession(const SettingsSession&) = delete;
   SettingsSession& operator=(const SettingsSession&) = delete;
+
+  void InstallInto(eng::Engine& engine) {
+    if (store_) eng::Settings::Of(engine).Use(&*store_);
+  }
 
  private:
   std::optional<eng::SettingsStore> store_;
@@ -117,7 +119,9 @@ class FrameClock {
 class Game {
  public:
   Game(const Options& options, Display& display, std::vector<ScriptCommand> script)
-      : options_(options), display_(display), script_(std::move(script)) {
+      : options_(options), display_(display), script_(std::move(script)), settings_(options.dataDir) {
+    eng::Resources::Of(engine_).SetRoot(options_.contentDir);
+    settings_.InstallInto(engine_);
     // The device closes with the engine, before the SDL libraries shut down.
     eng::AudioSystem::Of(engine_).Init(!display_.headless());
     if (options_.edit) engine_.SetMode(eng::Engine::Mode::Edit);  // before anything loads: the scene comes up at rest
@@ -136,8 +140,10 @@ class Game {
     if (!display_.headless()) SDL_StopTextInput();
   }
 
-  // Throws SceneError.
-  void LoadScene() { engine_.scenes().LoadSceneNow(options_.scene); }
+  // Throws SceneError. A recording run plays the stored current episode.
+  void LoadScene() {
+    engine_.scenes().LoadSceneNow(options_.recordDir.empty() ? options_.scene : CurrentEpisodeScene(engine_));
+  }
   // Throws std::runtime_error when the folder cannot be made.
   void Record(const std::string& folder) { record_.emplace(engine_, folder); }
   // Why a --record run failed; empty when it did not.
@@ -225,6 +231,7 @@ class Game {
   const Options& options_;
   Display& display_;
   InputScript script_;
+  SettingsSession settings_;  // before the engine: the store outlives it
   eng::Engine engine_;
   eng::Console console_;  // F1 opens it
   bool redraw_ = true;       // the window needs a full picture whatever changed
@@ -254,13 +261,10 @@ int RunGame(const Options& given) {
     }
   }
   try {
-    eng::Resources::SetRoot(options.contentDir);
-    SettingsSession settings(options.dataDir);
     SdlLibraries sdl(!options.headless);
     Display display = options.headless ? Display::Offscreen(options.width, options.height)
                                        : Display::Window("quizshow", options.width, options.height);
     const bool scriptQuits = ScriptQuits(script);
-    if (!options.recordDir.empty()) options.scene = CurrentEpisodeScene();
     Game game(options, display, std::move(script));
     if (!options.recordDir.empty()) game.Record(options.recordDir);
     try {

@@ -13,9 +13,9 @@
 
 namespace app {
 
-std::string CurrentEpisodeScene() {
+std::string CurrentEpisodeScene(eng::Engine& engine) {
   flow::Episodio episodio;
-  episodio.idpuntata = eng::Settings::GetInt(flow::StoredSettings::kCurrentEpisodio, 1);
+  episodio.idpuntata = eng::Settings::Of(engine).GetInt(flow::StoredSettings::kCurrentEpisodio, 1);
   return *direction::Autorecorder::NomeScena(&episodio);
 }
 

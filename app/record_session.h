@@ -16,8 +16,8 @@ class Engine;
 
 namespace app {
 
-// "episodio_<n>" for the stored "current_episodio" (1 when none is stored).
-std::string CurrentEpisodeScene();
+// "episodio_<n>" for the "current_episodio" stored in `engine` (1 when none is stored).
+std::string CurrentEpisodeScene(eng::Engine& engine);
 
 class RecordSession {
  public:

@@ -65,8 +65,8 @@ void BM_VoiceAnalysis(benchmark::State& state) {
 }
 BENCHMARK(BM_VoiceAnalysis);
 
-std::shared_ptr<const eng::Rig> Rig() {
-  return eng::LoadRig("rig_presentatore");
+std::shared_ptr<const eng::Rig> Rig(eng::Engine& engine) {
+  return eng::LoadRig(eng::Resources::Of(engine), "rig_presentatore");
 }
 
 // Four characters from the host's rig, idling on the bundled controller.
@@ -76,14 +76,15 @@ struct Stage {
   eng::Scene& scene = engine.scenes().CreateScene("Banco");
   std::vector<eng::Object*> characters;
   Stage(bool face, bool dancers) {
-    auto rig = Rig();
-    auto ctl = eng::LoadAnimatorController("ctl_personaggio");
-    auto clap = eng::LoadAnimatorController("ctl_ballerina");
+    eng::Resources& resources = eng::Resources::Of(engine);
+    auto rig = Rig(engine);
+    auto ctl = eng::LoadAnimatorController(resources, "ctl_personaggio");
+    auto clap = eng::LoadAnimatorController(resources, "ctl_ballerina");
     auto voice = eng::AudioClip::FromSamples("voce", 1, 48000, VoiceWindow(48000 * 4));
     for (int i = 0; i < 4; ++i) characters.push_back(Character("Personaggio" + std::to_string(i), rig, ctl, voice, face));
     if (dancers)
       for (int i = 0; i < 4; ++i) {
-        eng::Object* d = Character("Ballerina" + std::to_string(i), eng::LoadRig("rig_ballerina"), clap, nullptr, false);
+        eng::Object* d = Character("Ballerina" + std::to_string(i), eng::LoadRig(resources, "rig_ballerina"), clap, nullptr, false);
         d->GetComponent<eng::Animator>()->SetBool("clap", true);
       }
     for (int i = 0; i < 8; ++i) engine.Step(kDt);

@@ -36,12 +36,8 @@ constexpr float kDt = 1.0f / 60;
 constexpr double kEpisodeCap = 1200;  // game seconds; a bot that stalls ends here
 const fs::path kContent = QS_CONTENT_DIR;
 
-void Prepare(eng::Engine& engine) {
-  eng::Settings::Use(nullptr);
-  eng::Settings::DeleteAll();
-  eng::Resources::SetRoot(kContent);
-  engine.scenes().SetSceneFolder(kContent / "scenes");
-}
+// A fresh engine already stores nothing and reads the bundled content.
+void Prepare(eng::Engine& engine) { engine.scenes().SetSceneFolder(kContent / "scenes"); }
 
 bool Usable(eng::Scene& scene, const std::string& path) {
   eng::Object* o = scene.Find(path);
@@ -74,7 +70,7 @@ void BM_PlayWholeEpisodeHeadless(benchmark::State& state) {
   for (auto _ : state) {
     eng::Engine engine;
     Prepare(engine);
-    eng::Settings::SetInt("current_episodio", 1);
+    eng::Settings::Of(engine).SetInt("current_episodio", 1);
     eng::Scene& scene = engine.scenes().LoadSceneNow("Puntata");
     eng::CanvasGroup* end = scene.Find("Canvas/Fine")->GetComponent<eng::CanvasGroup>();
     for (int frame = 0;; ++frame) {

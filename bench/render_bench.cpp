@@ -31,9 +31,6 @@ struct IdleMenu {
   eng::LogCapture quiet;
   eng::Engine engine;
   IdleMenu() {
-    eng::Settings::Use(nullptr);
-    eng::Settings::DeleteAll();
-    eng::Resources::SetRoot(QS_CONTENT_DIR);
     engine.scenes().SetSceneFolder(fs::path(QS_CONTENT_DIR) / "scenes");
     engine.scenes().LoadSceneNow("MainMenu");
     for (int i = 0; i < 3 * 64; ++i) engine.Step(kDt);  // the fade is over

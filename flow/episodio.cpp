@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/engine.h"
 #include "engine/core/json_parse.h"
 #include "engine/core/log.h"
 #include "engine/core/text_excerpt.h"
@@ -160,11 +161,10 @@ void WarnDoubtful(const std::string& name, const Episodio& e) {
     WarnBroken(name, "", "nessuna domanda (colpoSeccoQuestions, treIndiziEntries e lingeaGiustaEntries sono vuote)");
 }
 
-// Loaded episodes by content folder and name.
-std::map<std::pair<std::string, std::string>, EpisodioRef>& Cache() {
-  static std::map<std::pair<std::string, std::string>, EpisodioRef> cache;
-  return cache;
-}
+// An engine's loaded episodes by content folder and name.
+struct EpisodeCache {
+  std::map<std::pair<std::string, std::string>, EpisodioRef> loaded;
+};
 
 }  // namespace
 
@@ -191,22 +191,24 @@ EpisodioRef Parse(const std::string& name, const std::string& text) {
   return nullptr;
 }
 
-EpisodioRef Load(const std::string& name) {
-  const auto key = std::make_pair(eng::Resources::Root().string(), name);
-  if (auto it = Cache().find(key); it != Cache().end()) return it->second;
-  const auto text = eng::Resources::LoadText(name, Episodes::kMaxFileBytes);
+EpisodioRef Load(eng::Engine& engine, const std::string& name) {
+  eng::Resources& resources = eng::Resources::Of(engine);
+  auto& cache = engine.Service<EpisodeCache>().loaded;
+  const auto key = std::make_pair(resources.Root().string(), name);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  const auto text = resources.LoadText(name, Episodes::kMaxFileBytes);
   if (!text) {
     eng::Log::Warning("[Episodio] Nessuna puntata di nome " + eng::Excerpt(name) + ".");
     return nullptr;
   }
   EpisodioRef e = Parse(name, *text);
-  if (e) Cache().emplace(key, e);
+  if (e) cache.emplace(key, e);
   return e;
 }
 
-std::vector<EpisodioRef> LoadIndex() {
+std::vector<EpisodioRef> LoadIndex(eng::Engine& engine) {
   std::vector<EpisodioRef> out;
-  const auto text = eng::Resources::LoadText(kIndexName);
+  const auto text = eng::Resources::Of(engine).LoadText(kIndexName);
   if (!text) {
     eng::Log::Warning(std::string("[Episodio] Nessun elenco delle puntate (") + kIndexName + ").");
     return out;
@@ -226,7 +228,7 @@ std::vector<EpisodioRef> LoadIndex() {
     return out;
   }
   for (const std::string& name : names)
-    if (EpisodioRef e = Load(name)) out.push_back(std::move(e));
+    if (EpisodioRef e = Load(engine, name)) out.push_back(std::move(e));
   return out;
 }
 
@@ -241,7 +243,7 @@ void Codec<flow::EpisodioRef>::Read(const json& j, LoadContext& ctx, flow::Episo
     return;
   }
   if (!j.is_string()) ctx.Fail("expected an episode name, found " + JsonTypeName(j));
-  out = flow::Episodes::Load(j.get<std::string>());
+  out = flow::Episodes::Load(ctx.engine(), j.get<std::string>());
   if (!out) Log::Warning("[Episodio] " + ctx.File() + ": " + ctx.Place() + ": puntata non disponibile.");
 }
 

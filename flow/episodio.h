@@ -65,16 +65,16 @@ inline constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 // The resource name of the menu-order list.
 inline constexpr const char* kIndexName = "index";
 
-// The episode resource `name` (content/**/<name>.json), read once per
-// content folder and shared; null, with a warning naming the file (and the
-// place in it), when it is missing or broken.
-EpisodioRef Load(const std::string& name);
+// The episode resource `name` of `engine` (<content>/**/<name>.json), read
+// once per engine and content folder and shared; null, with a warning naming
+// the file (and the place in it), when it is missing or broken.
+EpisodioRef Load(eng::Engine& engine, const std::string& name);
 // Reads an episode from `text`; `name` becomes its resource name and names
 // it in warnings. Null, with the warning, when the text is broken.
 EpisodioRef Parse(const std::string& name, const std::string& text);
 // The episodes of the index, in its order; entries that cannot be loaded are
 // left out (each with its warning), and a broken index gives none.
-std::vector<EpisodioRef> LoadIndex();
+std::vector<EpisodioRef> LoadIndex(eng::Engine& engine);
 }  // namespace Episodes
 
 }  // namespace flow

@@ -116,7 +116,7 @@ void IntroController::LoadPuntata(const EpisodioRef& episodio) {
   if (!episodio) return;
   for (auto& button : puntateButtons_)
     if (button) button->SetInteractable(false);
-  eng::Settings::SetInt(StoredSettings::kCurrentEpisodio, episodio->idpuntata);
+  eng::Settings::Of(engine()).SetInt(StoredSettings::kCurrentEpisodio, episodio->idpuntata);
   if (MainmenuController* menu = MainmenuController::Instance(engine())) menu->LoadPuntata(episodio->puntataSceneName);
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/engine.h"
 #include "engine/core/single_instance.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -21,13 +22,21 @@ QS_COMPONENT(LocalizationManager, "LocalizationManager") {
 }
 
 
-std::string LocalizationManager::CurrentLanguage() {
-  return eng::Settings::GetString(LanguageKey, DefaultLanguage);
+namespace {
+
+// Listeners may connect before the manager of their engine exists.
+struct LanguageSignal {
+  eng::Signal<std::string> changed;
+};
+
+}  // namespace
+
+std::string LocalizationManager::CurrentLanguage(eng::Engine& engine) {
+  return eng::Settings::Of(engine).GetString(LanguageKey, DefaultLanguage);
 }
 
-eng::StaticEvent<std::string>& LocalizationManager::LanguageChanged() {
-  static eng::StaticEvent<std::string> signal;
-  return signal;
+eng::Signal<std::string>& LocalizationManager::LanguageChanged(eng::Engine& engine) {
+  return engine.Service<LanguageSignal>().changed;
 }
 
 LocalizationManager* LocalizationManager::Instance(eng::Engine& engine) {
@@ -51,10 +60,11 @@ void LocalizationManager::Start() {
 }
 
 void LocalizationManager::LoadTable(const std::string& scene_name) {
-  const auto text = eng::Resources::LoadText(FilePrefix + scene_name);
+  const auto text = eng::Resources::Of(engine()).LoadText(FilePrefix + scene_name);
   if (!text) {
     eng::Log::Warning("[Localizzazione] Nessun file localization_" + scene_name +
-                      " in Resources: i testi restano in italiano.");
+                      " in Resources: i testi restano in italiano.",
+                      object());
     return;
   }
   try {
@@ -89,21 +99,22 @@ std::string LocalizationManager::Translate(const std::string& key) const {
   if (key.empty()) return key;
   const auto entry = table_.find(key);
   if (entry == table_.end()) return key;
-  const auto text = entry->second.find(CurrentLanguage());
+  const auto text = entry->second.find(CurrentLanguage(engine()));
   if (text == entry->second.end() || text->second.empty()) return key;
   return text->second;
 }
 
 void LocalizationManager::SetLanguage(std::string language) {
-  if (language == CurrentLanguage()) return;
-  eng::Settings::SetString(LanguageKey, language);
-  eng::Settings::Flush();
+  if (language == CurrentLanguage(engine())) return;
+  eng::Settings& settings = eng::Settings::Of(engine());
+  settings.SetString(LanguageKey, language);
+  settings.Flush();
   ApplyAll();
-  LanguageChanged().Invoke(language);
+  LanguageChanged(engine()).Invoke(language);
 }
 
 void LocalizationManager::ToggleLanguage() {
-  SetLanguage(CurrentLanguage() == Sardinian ? Italian : Sardinian);
+  SetLanguage(CurrentLanguage(engine()) == Sardinian ? Italian : Sardinian);
 }
 
 }  // namespace flow

@@ -14,7 +14,6 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "engine/core/static_event.h"
 #include "engine/ui/label.h"
 #include "flow/localization_table.h"
 
@@ -38,10 +37,10 @@ class LocalizationManager : public eng::Component {
   };
 
   static LocalizationManager* Instance(eng::Engine& engine);
-  // The stored language, read afresh on every call.
-  static std::string CurrentLanguage();
-  // Raised with the new code after a language change.
-  static eng::StaticEvent<std::string>& LanguageChanged();
+  // The language stored in `engine`'s settings, read afresh on every call.
+  static std::string CurrentLanguage(eng::Engine& engine);
+  // Raised with the new code after a language change in `engine`.
+  static eng::Signal<std::string>& LanguageChanged(eng::Engine& engine);
 
   // Stores and flushes the language, then re-applies the texts; nothing at
   // all when it is already the current one. Any code is accepted.

@@ -96,7 +96,7 @@ void MainmenuController::FadeFromBlack(float duration, std::function<void()> the
 
 void MainmenuController::SetPlayerName(std::string value) {
   playerName_ = value;
-  eng::Settings::SetString(StoredSettings::kPlayerName, value);
+  eng::Settings::Of(engine()).SetString(StoredSettings::kPlayerName, value);
 }
 
 void MainmenuController::StartQuiz() {

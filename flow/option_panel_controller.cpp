@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/storage/settings.h"
@@ -43,10 +44,11 @@ float OptionPanelController::VolumeToDb(float value) {
 float OptionPanelController::StoredVolume(const char* key, float defaultValue) {
   // A hand-edited file may hold any number; above 1 it would drive the mixer
   // up to +20 dB. Not a number at all, it would pass the clamp and read as silence.
-  const float value = eng::Settings::GetFloat(key, defaultValue);
+  const float value = eng::Settings::Of(engine()).GetFloat(key, defaultValue);
   if (std::isnan(value)) {
     eng::Log::Warning(std::string("[Opzioni] Volume salvato non valido in \"") + key +
-                      "\": uso il valore predefinito.");
+                      "\": uso il valore predefinito.",
+                      object());
     return defaultValue;
   }
   return std::clamp(value, 0.0f, 1.0f);
@@ -79,7 +81,7 @@ void OptionPanelController::Awake() {
     }));
 }
 
-void OptionPanelController::OnDisable() { eng::Settings::Flush(); }
+void OptionPanelController::OnDisable() { eng::Settings::Of(engine()).Flush(); }
 
 eng::TweenHandle OptionPanelController::Open(float duration) {
   if (musicSlider) musicSlider->SetValueWithoutNotify(StoredVolume(MusicVolumeKey, defaultMusicVolume));
@@ -101,12 +103,12 @@ void OptionPanelController::ApplySavedSettings() {
 }
 
 void OptionPanelController::SetMusicVolume(float value) {
-  eng::Settings::SetFloat(MusicVolumeKey, value);
+  eng::Settings::Of(engine()).SetFloat(MusicVolumeKey, value);
   SetMixerVolume(musicVolumeParameter, value);
 }
 
 void OptionPanelController::SetFxVolume(float value) {
-  eng::Settings::SetFloat(FxVolumeKey, value);
+  eng::Settings::Of(engine()).SetFloat(FxVolumeKey, value);
   SetMixerVolume(fxVolumeParameter, value);
 }
 
@@ -119,7 +121,7 @@ void OptionPanelController::SelectLanguage(std::string language) {
 }
 
 void OptionPanelController::RefreshLanguageButtons() {
-  const std::string current = LocalizationManager::CurrentLanguage();
+  const std::string current = LocalizationManager::CurrentLanguage(engine());
   auto paint = [&](eng::Button* button, const char* language) {
     if (!button) return;
     if (auto* image = button->GetComponent<eng::Image>())
@@ -140,12 +142,12 @@ void OptionPanelController::RequestDeleteSavedData() {
 void OptionPanelController::DeleteSavedData() {
   const float music = StoredVolume(MusicVolumeKey, defaultMusicVolume);
   const float fx = StoredVolume(FxVolumeKey, defaultFxVolume);
-  const std::string language = LocalizationManager::CurrentLanguage();
-  eng::Settings::DeleteAll();
-  eng::Settings::SetFloat(MusicVolumeKey, music);
-  eng::Settings::SetFloat(FxVolumeKey, fx);
-  eng::Settings::SetString(LocalizationManager::LanguageKey, language);
-  eng::Settings::Flush();
+  const std::string language = LocalizationManager::CurrentLanguage(engine());
+  eng::Settings::Of(engine()).DeleteAll();
+  eng::Settings::Of(engine()).SetFloat(MusicVolumeKey, music);
+  eng::Settings::Of(engine()).SetFloat(FxVolumeKey, fx);
+  eng::Settings::Of(engine()).SetString(LocalizationManager::LanguageKey, language);
+  eng::Settings::Of(engine()).Flush();
   if (confirmDeletePanel) confirmDeletePanel->Close(confirmDeletePanel->fadeOutDuration);
   if (deleteDataButton) deleteDataButton->SetInteractable(false);
 }

@@ -40,7 +40,7 @@ class OptionPanelController : public PanelController {
   // The level a linear volume is sent to the mixer with.
   static float VolumeToDb(float value);
   // A stored volume (or `defaultValue` when none is stored), pulled into 0..1.
-  static float StoredVolume(const char* key, float defaultValue);
+  float StoredVolume(const char* key, float defaultValue);
 
   using PanelController::Open;
   // Shows the stored volumes and the language without writing anything,

@@ -131,11 +131,12 @@ eng::Routine QuizController::StartupRoutine() {
   SetActive(pauseModalPanel.get(), false);
   for (const auto& game : quizGamePanels) SetActive(game.get(), false);
 
+  eng::Settings& settings = eng::Settings::Of(engine());
   currentEpisodioIndex =
-      FindEpisodioIndex(eng::Settings::GetInt(StoredSettings::kCurrentEpisodio, StoredSettings::kDefaultCurrentEpisodio));
+      FindEpisodioIndex(settings.GetInt(StoredSettings::kCurrentEpisodio, StoredSettings::kDefaultCurrentEpisodio));
   if (const EpisodioRef episodio = Episodio()) LoadEpisodioQuestions(*episodio);
 
-  playerName_ = eng::Settings::GetString(StoredSettings::kPlayerName, StoredSettings::kDefaultPlayerName);
+  playerName_ = settings.GetString(StoredSettings::kPlayerName, StoredSettings::kDefaultPlayerName);
   playerName_.resize(eng::utf8::PrefixBytes(playerName_, StoredSettings::kPlayerNameMaxCharacters));
   if (eng::Label* label = playerNamelabel.get()) label->SetText(playerName_);
   if (quiz::PunteggioController* panel = punteggioPanel.get())

@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/storage/resources.h"
 
 namespace {
 void Check(bool condition) {
@@ -44,12 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       default: {
-        auto ctl = eng::ReadAnimatorController(text, "fuzz.json");
+        eng::Engine engine;
+        auto ctl = eng::ReadAnimatorController(eng::Resources::Of(engine), text, "fuzz.json");
         for (const auto& l : ctl->layers) {
           Check(!l.states.empty() && l.defaultState >= 0 && l.defaultState < static_cast<int>(l.states.size()));
           for (const auto& t : l.transitions) Check(t.to >= 0 && t.to < static_cast<int>(l.states.size()) && t.from < static_cast<int>(l.states.size()));
         }
-        eng::Engine engine;
         eng::Object* o = engine.scenes().CreateScene("Fuzz").CreateRoot("Ballerina");
         auto* a = o->AddComponent<eng::Animator>();
         a->controller = ctl;

@@ -51,9 +51,8 @@ std::string Write(const LocalizationTable& table) {
 // A scene whose labels carry the first keys of the table (and one that is
 // not a key), localised by a manager from `folder`'s table.
 void Localise(const LocalizationTable& table, const fs::path& folder) {
-  eng::Resources::SetRoot(folder);
-  eng::Settings::DeleteAll();
   eng::Engine engine;
+  eng::Resources::Of(engine).SetRoot(folder);
   eng::Scene& scene = engine.scenes().CreateScene("Fuzz");
   std::vector<std::string> authored;
   for (const auto& [key, texts] : table) {
@@ -72,7 +71,7 @@ void Localise(const LocalizationTable& table, const fs::path& folder) {
     if (auto* manager = flow::LocalizationManager::Instance(engine))
       manager->SetLanguage(language);
     else
-      eng::Settings::SetString(flow::LocalizationManager::LanguageKey, language);
+      eng::Settings::Of(engine).SetString(flow::LocalizationManager::LanguageKey, language);
     engine.Step(1.0f / 64);
     for (size_t i = 0; i < labels.size(); ++i) {
       const std::string& shown = labels[i]->Text();

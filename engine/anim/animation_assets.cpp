@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/core/engine.h"
 #include "engine/storage/resources.h"
 
 namespace eng {
@@ -99,12 +100,10 @@ ClipCurve ReadCurve(const Reader& r, const json& j, const std::string& place) {
   return c;
 }
 
-template <class T>
-std::shared_ptr<const T> LoadNamed(const std::string& name, const char* what,
-                                   std::shared_ptr<const T> (*read)(const std::string&, const std::string&)) {
-  auto text = Resources::LoadText(name);
+std::string LoadNamed(Resources& resources, const std::string& name, const char* what) {
+  auto text = resources.LoadText(name);
   if (!text) throw AssetError(std::string(what) + " '" + name + "' not found");
-  return read(*text, name + ".json");
+  return std::move(*text);
 }
 
 }  // namespace
@@ -141,7 +140,8 @@ std::shared_ptr<const AnimationClip> ReadAnimationClip(const std::string& text, 
   return clip;
 }
 
-std::shared_ptr<const AnimatorController> ReadAnimatorController(const std::string& text, const std::string& file) {
+std::shared_ptr<const AnimatorController> ReadAnimatorController(Resources& resources, const std::string& text,
+                                                                 const std::string& file) {
   Reader r(file);
   const json root = ParseAssetJson(text, file);
   r.Object(root, "");
@@ -174,7 +174,7 @@ std::shared_ptr<const AnimatorController> ReadAnimatorController(const std::stri
       if (const json* c = r.Member(sj, "clip"); c && !c->is_null()) {
         const std::string clipName = r.Text(*c, Reader::Join(p, "clip"));
         try {
-          s.clip = LoadAnimationClip(clipName);
+          s.clip = LoadAnimationClip(resources, clipName);
         } catch (const AssetError& e) {
           r.Fail(Reader::Join(p, "clip"), e.what());
         }
@@ -218,12 +218,12 @@ std::shared_ptr<const AnimatorController> ReadAnimatorController(const std::stri
   return ctl;
 }
 
-std::shared_ptr<const AnimationClip> LoadAnimationClip(const std::string& name) {
-  return LoadNamed<AnimationClip>(name, "animation clip", &ReadAnimationClip);
+std::shared_ptr<const AnimationClip> LoadAnimationClip(Resources& resources, const std::string& name) {
+  return ReadAnimationClip(LoadNamed(resources, name, "animation clip"), name + ".json");
 }
 
-std::shared_ptr<const AnimatorController> LoadAnimatorController(const std::string& name) {
-  return LoadNamed<AnimatorController>(name, "animator controller", &ReadAnimatorController);
+std::shared_ptr<const AnimatorController> LoadAnimatorController(Resources& resources, const std::string& name) {
+  return ReadAnimatorController(resources, LoadNamed(resources, name, "animator controller"), name + ".json");
 }
 
 void Codec<std::shared_ptr<const AnimatorController>>::Read(const json& j, LoadContext& ctx,
@@ -234,7 +234,7 @@ void Codec<std::shared_ptr<const AnimatorController>>::Read(const json& j, LoadC
   }
   if (!j.is_string()) ctx.Fail("expected an animator controller name, found " + JsonTypeName(j));
   try {
-    out = LoadAnimatorController(j.get<std::string>());
+    out = LoadAnimatorController(Resources::Of(ctx.engine()), j.get<std::string>());
   } catch (const AssetError& e) {
     ctx.Fail(e.what());
   }
@@ -248,7 +248,7 @@ void Codec<std::shared_ptr<const AnimationClip>>::Read(const json& j, LoadContex
   }
   if (!j.is_string()) ctx.Fail("expected an animation clip name, found " + JsonTypeName(j));
   try {
-    out = LoadAnimationClip(j.get<std::string>());
+    out = LoadAnimationClip(Resources::Of(ctx.engine()), j.get<std::string>());
   } catch (const AssetError& e) {
     ctx.Fail(e.what());
   }

@@ -74,11 +74,13 @@ struct AnimatorController {
   std::vector<AnimatorLayer> layers;
 };
 
-// Throw AssetError naming the file and the place.
+// Throw AssetError naming the file and the place. A controller's clips, and
+// what the loaders name, come from `resources`.
 std::shared_ptr<const AnimationClip> ReadAnimationClip(const std::string& text, const std::string& file);
-std::shared_ptr<const AnimatorController> ReadAnimatorController(const std::string& text, const std::string& file);
-std::shared_ptr<const AnimationClip> LoadAnimationClip(const std::string& name);
-std::shared_ptr<const AnimatorController> LoadAnimatorController(const std::string& name);
+std::shared_ptr<const AnimatorController> ReadAnimatorController(Resources& resources, const std::string& text,
+                                                                 const std::string& file);
+std::shared_ptr<const AnimationClip> LoadAnimationClip(Resources& resources, const std::string& name);
+std::shared_ptr<const AnimatorController> LoadAnimatorController(Resources& resources, const std::string& name);
 
 template <>
 struct Codec<std::shared_ptr<const AnimationClip>> {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/storage/resources.h"
 
 namespace eng {
@@ -105,8 +106,8 @@ std::shared_ptr<const Rig> ReadRig(const std::string& text, const std::string& f
   return rig;
 }
 
-std::shared_ptr<const Rig> LoadRig(const std::string& name) {
-  auto text = Resources::LoadText(name);
+std::shared_ptr<const Rig> LoadRig(Resources& resources, const std::string& name) {
+  auto text = resources.LoadText(name);
   if (!text) throw AssetError("rig '" + name + "' not found");
   return ReadRig(*text, name + ".json");
 }
@@ -121,7 +122,7 @@ void Codec<std::shared_ptr<const Mesh>>::Read(const json& j, LoadContext& ctx, s
   const size_t slash = ref.find('/');
   if (slash == std::string::npos) ctx.Fail("expected a mesh \"rig/mesh\", found '" + ref + "'");
   try {
-    auto rig = LoadRig(ref.substr(0, slash));
+    auto rig = LoadRig(Resources::Of(ctx.engine()), ref.substr(0, slash));
     out = rig->FindMesh(ref.substr(slash + 1));
   } catch (const AssetError& e) {
     ctx.Fail(e.what());
@@ -140,7 +141,7 @@ void Codec<std::shared_ptr<const Rig>>::Read(const json& j, LoadContext& ctx, st
   }
   if (!j.is_string()) ctx.Fail("expected a rig name, found " + JsonTypeName(j));
   try {
-    out = LoadRig(j.get<std::string>());
+    out = LoadRig(Resources::Of(ctx.engine()), j.get<std::string>());
   } catch (const AssetError& e) {
     ctx.Fail(e.what());
   }

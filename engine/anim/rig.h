@@ -19,6 +19,8 @@
 namespace eng {
 
 // A mesh as animation and face code see it: named blendshapes by index.
+class Resources;
+
 struct Mesh {
   std::string name;
   std::string asset;  // "rig/mesh", how scene files name it
@@ -68,9 +70,9 @@ json ParseAssetJson(const std::string& text, const std::string& file, int maxDep
 
 // Parses a rig from JSON text; `file` names it in errors. Throws AssetError.
 std::shared_ptr<const Rig> ReadRig(const std::string& text, const std::string& file);
-// The rig resource `name` (Resources::LoadText). Throws AssetError when it is
+// The rig resource `name` of `resources`. Throws AssetError when it is
 // missing or broken.
-std::shared_ptr<const Rig> LoadRig(const std::string& name);
+std::shared_ptr<const Rig> LoadRig(Resources& resources, const std::string& name);
 
 // "rig/mesh" in a scene file: the named mesh of a rig.
 template <>

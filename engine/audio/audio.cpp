@@ -56,7 +56,7 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& name) 
     Log::Warning("[Audio] Nome di clip audio non valido: \"" + shown + "\".");
     return nullptr;
   }
-  const std::filesystem::path root = Resources::Root();
+  const std::filesystem::path root = Resources::Of(engine_).Root();
   const std::filesystem::path file = root / "sounds" / (name + ".wav");
   if (auto it = clips_.find(file.string()); it != clips_.end()) return it->second;
   std::shared_ptr<const AudioClip> clip = AudioClip::Load(file, root);

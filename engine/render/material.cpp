@@ -109,7 +109,7 @@ std::shared_ptr<const Material> MaterialLibrary::Load(const std::string& name) {
     throw MaterialError("invalid material name \"" + shown + "\"");
   }
   const std::string shownFile = "materials/" + name + ".json";
-  const auto path = Resources::Root() / "materials" / (name + ".json");
+  const auto path = Resources::Of(engine_).Root() / "materials" / (name + ".json");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw MaterialError(shownFile + ": file not found");
   std::string text;

@@ -19,6 +19,8 @@
 
 namespace eng {
 
+class Engine;
+
 class MaterialError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -52,16 +54,19 @@ class Material {
 // The material assets of one engine, loaded by name and shared.
 class MaterialLibrary {
  public:
+  explicit MaterialLibrary(Engine& engine) : engine_(engine) {}
+
   // Files larger than this are refused rather than read.
   static constexpr size_t kMaxFileBytes = 1 << 20;
 
-  // Loads content/materials/<name>.json once and shares it afterwards.
+  // Loads materials/<name>.json of the engine's content folder once and shares it afterwards.
   // Throws MaterialError for a bad name, a missing file or a broken one.
   std::shared_ptr<const Material> Load(const std::string& name);
   // Registers a material made in code under its name (tests, tools).
   void Add(std::shared_ptr<const Material> material);
 
  private:
+  Engine& engine_;  // its content folder holds the files
   std::vector<std::shared_ptr<const Material>> loaded_;
 };
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <system_error>
 
+#include "engine/core/engine.h"
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/text_excerpt.h"
@@ -13,23 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Index {
-  bool built = false;
-  std::vector<fs::path> files;             // every resource file, sorted, relative to the root
-  std::map<std::string, fs::path> byName;  // the first file of each name
-};
-
-struct State {
-  fs::path root = QS_CONTENT_DIR;
-  Index index;
-};
-
-// Built on first use, so lookups made from other static initialisers are safe.
-State& Current() {
-  static State state;
-  return state;
-}
-
 // Anything but a folder counts, so that a FIFO or a device under a resource's
 // name is reported when it is read instead of passing for a missing resource.
 bool IsResourceFile(const fs::directory_entry& entry) {
@@ -38,7 +22,20 @@ bool IsResourceFile(const fs::directory_entry& entry) {
   return (ext == ".json" || ext == ".txt") && !entry.is_directory(ec);
 }
 
-void Build(const fs::path& root, Index& index) {
+bool HasForbiddenPart(const std::string& text) {
+  return text.find('\0') != std::string::npos || text.find('\\') != std::string::npos ||
+         text.find("..") != std::string::npos;
+}
+
+}  // namespace
+
+Resources::Resources(Engine& engine) : engine_(engine) {}
+
+Resources& Resources::Of(Engine& engine) { return engine.Service<Resources>(); }
+
+void Resources::Build() {
+  const fs::path& root = root_;
+  Index& index = index_;
   index = Index{};
   index.built = true;
   std::error_code ec;
@@ -65,24 +62,15 @@ void Build(const fs::path& root, Index& index) {
   }
 }
 
-const Index& CurrentIndex() {
-  State& state = Current();
-  if (!state.index.built) Build(state.root, state.index);
-  return state.index;
+const Resources::Index& Resources::CurrentIndex() {
+  if (!index_.built) Build();
+  return index_;
 }
-
-bool HasForbiddenPart(const std::string& text) {
-  return text.find('\0') != std::string::npos || text.find('\\') != std::string::npos ||
-         text.find("..") != std::string::npos;
-}
-
-}  // namespace
 
 void Resources::SetRoot(const fs::path& root) {
-  Current() = State{root, Index{}};
+  root_ = root;
+  index_ = Index{};
 }
-
-fs::path Resources::Root() { return Current().root; }
 
 std::optional<std::string> Resources::LoadText(const std::string& name, std::size_t maxBytes) {
   if (name.empty() || name.find('/') != std::string::npos || HasForbiddenPart(name)) {
@@ -95,8 +83,8 @@ std::optional<std::string> Resources::LoadText(const std::string& name, std::siz
   const Index& index = CurrentIndex();
   const auto found = index.byName.find(name);
   if (found == index.byName.end()) return std::nullopt;
-  const fs::path file = Current().root / found->second;
-  FileText read = ReadFileText(file, maxBytes, Current().root);
+  const fs::path file = root_ / found->second;
+  FileText read = ReadFileText(file, maxBytes, root_);
   if (read.failure == FileText::Failure::Outside) {
     Log::Warning("[Resources] Risorsa fuori dalla cartella dei contenuti, ignorata: \"" + file.string() + "\".");
     return std::nullopt;

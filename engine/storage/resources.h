@@ -1,23 +1,30 @@
 #pragma once
-// Text resources bundled with the game, found by name under a content folder:
-// the name "x" finds <root>/**/x.json or <root>/**/x.txt. Names come from data
-// files, so any name that could leave the content folder is refused.
+// Text resources bundled with the game, found by name under an engine's
+// content folder (Resources::Of(engine)): the name "x" finds <root>/**/x.json
+// or <root>/**/x.txt. Names come from data files, so any name that could leave
+// the content folder is refused. Each engine has its own root and index.
 //
 // Main thread only.
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace eng {
 
+class Engine;
+
 class Resources {
  public:
+  explicit Resources(Engine& engine);
+  static Resources& Of(Engine& engine);
+
   // Changes the content folder; the tree is indexed again on the next lookup.
   // The default root is QS_CONTENT_DIR.
-  static void SetRoot(const std::filesystem::path& root);
-  static std::filesystem::path Root();
+  void SetRoot(const std::filesystem::path& root);
+  const std::filesystem::path& Root() const { return root_; }
 
   // The text of the resource `name`; nullopt when there is none or it cannot be
   // read. An empty name, or one holding '/', '\\', ".." or a NUL, is refused with
@@ -26,12 +33,25 @@ class Resources {
   // regular file, and one whose real path (through symlinks) leaves the
   // content folder are refused with a warning naming the file.
   static constexpr std::size_t kDefaultMaxBytes = std::size_t{4} << 20;
-  static std::optional<std::string> LoadText(const std::string& name, std::size_t maxBytes = kDefaultMaxBytes);
+  std::optional<std::string> LoadText(const std::string& name, std::size_t maxBytes = kDefaultMaxBytes);
 
   // Sorted names of the resources directly inside `subfolder` (a path relative to
   // the root, "" for the root itself); empty when the subfolder is missing or its
   // path would leave the root.
-  static std::vector<std::string> List(const std::string& subfolder);
+  std::vector<std::string> List(const std::string& subfolder);
+
+ private:
+  struct Index {
+    bool built = false;
+    std::vector<std::filesystem::path> files;             // every resource file, sorted, relative to the root
+    std::map<std::string, std::filesystem::path> byName;  // the first file of each name
+  };
+  const Index& CurrentIndex();
+  void Build();
+
+  Engine& engine_;  // its log hears the warnings
+  std::filesystem::path root_ = QS_CONTENT_DIR;
+  Index index_;
 };
 
 }  // namespace eng

@@ -1,19 +1,9 @@
 #include "engine/storage/settings.h"
 
+#include "engine/core/engine.h"
+
 namespace eng {
-namespace {
 
-SettingsStore* g_installed = nullptr;
-
-SettingsStore& BuiltIn() {
-  static SettingsStore store;
-  return store;
-}
-
-}  // namespace
-
-void Settings::Use(SettingsStore* store) { g_installed = store; }
-
-SettingsStore& Settings::Store() { return g_installed ? *g_installed : BuiltIn(); }
+Settings& Settings::Of(Engine& engine) { return engine.Service<Settings>(); }
 
 }  // namespace eng

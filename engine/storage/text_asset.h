@@ -1,11 +1,12 @@
 #pragma once
 // A text resource as a designer field: scene files name it ("rhubarb_host_1")
-// and it is read through Resources when the scene loads. A name that finds no
+// and it is read through the engine's Resources when the scene loads. A name that finds no
 // resource fails the load, naming the file and the place.
 #include <memory>
 #include <string>
 
 #include "engine/core/codec.h"
+#include "engine/core/engine.h"
 #include "engine/storage/resources.h"
 
 namespace eng {
@@ -24,7 +25,7 @@ struct Codec<std::shared_ptr<const TextAsset>> {
       return;
     }
     if (!j.is_string()) ctx.Fail("expected a text resource name, found " + JsonTypeName(j));
-    auto text = Resources::LoadText(j.get<std::string>());
+    auto text = Resources::Of(ctx.engine()).LoadText(j.get<std::string>());
     if (!text) ctx.Fail("no text resource '" + j.get<std::string>() + "'");
     out = std::make_shared<TextAsset>(TextAsset{j.get<std::string>(), std::move(*text)});
   }

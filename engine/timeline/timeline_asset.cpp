@@ -272,8 +272,9 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Parse(const std::string& name, con
   return asset;
 }
 
-std::shared_ptr<const TimelineAsset> TimelineAsset::Load(const std::string& name, AudioLoader loadAudio) {
-  const std::optional<std::string> text = Resources::LoadText(name);
+std::shared_ptr<const TimelineAsset> TimelineAsset::Load(Resources& resources, const std::string& name,
+                                                         AudioLoader loadAudio) {
+  const std::optional<std::string> text = resources.LoadText(name);
   if (!text) {
     Log::Warning("[Timeline] timeline \"" + name + "\" non trovata.");
     return nullptr;

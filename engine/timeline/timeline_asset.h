@@ -33,6 +33,7 @@
 namespace eng {
 
 class AudioClip;
+class Resources;
 
 class TimelineError : public std::runtime_error {
  public:
@@ -96,9 +97,10 @@ class TimelineAsset {
   using AudioLoader = std::function<std::shared_ptr<const AudioClip>(const std::string& name)>;
   static std::shared_ptr<TimelineAsset> Parse(const std::string& name, const std::string& text,
                                               const std::string& file, AudioLoader loadAudio);
-  // The resource `name` (content/**/name.json); null and a warning naming the
+  // The resource `name` of `resources` (<root>/**/name.json); null and a warning naming the
   // file when it is missing or broken.
-  static std::shared_ptr<const TimelineAsset> Load(const std::string& name, AudioLoader loadAudio);
+  static std::shared_ptr<const TimelineAsset> Load(Resources& resources, const std::string& name,
+                                                   AudioLoader loadAudio);
 
   const std::string& Name() const { return name_; }
   double Duration() const { return duration_; }

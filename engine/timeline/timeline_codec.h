@@ -7,6 +7,7 @@
 #include "engine/core/codec.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/storage/resources.h"
 #include "engine/timeline/timeline_asset.h"
 #include "engine/timeline/timeline_player.h"
 
@@ -22,7 +23,8 @@ struct Codec<std::shared_ptr<const TimelineAsset>> {
     }
     if (!j.is_string()) ctx.Fail("expected a timeline name, found " + JsonTypeName(j));
     AudioSystem& audio = AudioSystem::Of(ctx.engine());
-    out = TimelineAsset::Load(j.get<std::string>(), [&audio](const std::string& name) { return audio.LoadClip(name); });
+    out = TimelineAsset::Load(Resources::Of(ctx.engine()), j.get<std::string>(),
+                              [&audio](const std::string& name) { return audio.LoadClip(name); });
     if (!out) Log::Warning("[Timeline] " + ctx.File() + ": " + ctx.Place() + ": timeline non disponibile.");
   }
   static json Write(const std::shared_ptr<const TimelineAsset>& t) { return t ? json(t->Name()) : json(nullptr); }

@@ -58,12 +58,14 @@ TEST(PersonaggiScene, TheCharactersTalkEmoteAndTheDancersClap) {
 }
 
 TEST(PersonaggiScene, EveryBundledCueFileIsValid) {
-  for (const std::string& name : eng::Resources::List("cues")) {
-    auto text = eng::Resources::LoadText(name);
+  eng::Engine engine;
+  eng::Resources& resources = eng::Resources::Of(engine);
+  for (const std::string& name : resources.List("cues")) {
+    auto text = resources.LoadText(name);
     ASSERT_TRUE(text) << name;
     EXPECT_NO_THROW(characters::ReadCueFile(*text)) << name;
   }
-  EXPECT_GE(eng::Resources::List("cues").size(), 4u);
+  EXPECT_GE(resources.List("cues").size(), 4u);
 }
 
 // The operations scene controls, timeline signals and the console call, by

@@ -11,6 +11,7 @@
 #include "engine/anim/two_bone_ik.h"
 #include "engine/anim/virtual_camera.h"
 #include "engine/core/engine.h"
+#include "engine/storage/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 
@@ -202,9 +203,10 @@ TEST(AnimationAssets, BrokenFilesNameTheFileAndThePlace) {
       {R"({"layers": [{"states": [{"name": "A", "clip": "no_such_clip"}]}]})", "k.json: layers[0].states[0].clip: animation clip 'no_such_clip' not found"},
       {R"({"parameters": {"clap": 1}, "layers": []})", "k.json: parameters.clap: expected a bool, found an integer"},
   };
+  eng::Engine engine;
   for (auto& c : controllers) {
     try {
-      eng::ReadAnimatorController(c.text, "k.json");
+      eng::ReadAnimatorController(eng::Resources::Of(engine), c.text, "k.json");
       ADD_FAILURE() << c.text;
     } catch (const eng::AssetError& e) {
       EXPECT_EQ(std::string(e.what()), c.message) << c.text;

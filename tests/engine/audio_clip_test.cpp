@@ -117,11 +117,7 @@ class AudioLoadClipTest : public AudioSystemTest {
   void SetUp() override {
     AudioSystemTest::SetUp();
     fs::create_directories(dir_.path() / "sounds");
-    Resources::SetRoot(dir_.path());
-  }
-  void TearDown() override {
-    Resources::SetRoot(QS_CONTENT_DIR);
-    AudioSystemTest::TearDown();
+    Resources::Of(engine_).SetRoot(dir_.path());
   }
   TempDir dir_;
 };

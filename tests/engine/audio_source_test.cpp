@@ -30,11 +30,7 @@ class AudioSourceTest : public AudioSystemTest {
     fs::create_directories(dir_.path() / "sounds");
     WriteSound(dir_.path() / "sounds" / "beep.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 8000,
                std::vector<float>(4000, 0.5f));
-    Resources::SetRoot(dir_.path());
-  }
-  void TearDown() override {
-    Resources::SetRoot(QS_CONTENT_DIR);
-    AudioSystemTest::TearDown();
+    Resources::Of(engine_).SetRoot(dir_.path());
   }
 
   // One object "Speaker" with an AudioSource configured by `fields` (JSON

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/resources.h"
 
@@ -30,39 +31,38 @@ class ResourcesTest : public testing::Test {
     Write(root_ / "episodes/ep-x.json", "x");
     Write(root_ / "episodes/cover.png", "png");
     Write(root_ / "episodes/more/ep3.json", "3");
-    Resources::SetRoot(root_);
+    resources_.SetRoot(root_);
   }
-  void TearDown() override {
-    Resources::SetRoot(QS_CONTENT_DIR);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::remove_all(dir_); }
   static void Write(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
   }
 
   fs::path dir_, root_;
+  Engine engine_;
+  Resources& resources_ = Resources::Of(engine_);
 };
 
 TEST_F(ResourcesTest, FindsJsonAndTextAnywhereUnderTheRoot) {
   LogCapture log;
-  EXPECT_EQ(Resources::Root(), root_);
-  EXPECT_EQ(Resources::LoadText("localization_MainMenu"), R"({"Gioca": {"sc": "Giogat"}})");
-  EXPECT_EQ(Resources::LoadText("readme"), "plain text");
-  EXPECT_EQ(Resources::LoadText("ep3"), "3");
-  EXPECT_EQ(Resources::LoadText("localization_Puntata"), std::nullopt);
-  EXPECT_EQ(Resources::LoadText("cover"), std::nullopt) << "only .json and .txt are text resources";
-  EXPECT_EQ(Resources::LoadText("ep3.json"), std::nullopt) << "names have no extension";
+  EXPECT_EQ(resources_.Root(), root_);
+  EXPECT_EQ(resources_.LoadText("localization_MainMenu"), R"({"Gioca": {"sc": "Giogat"}})");
+  EXPECT_EQ(resources_.LoadText("readme"), "plain text");
+  EXPECT_EQ(resources_.LoadText("ep3"), "3");
+  EXPECT_EQ(resources_.LoadText("localization_Puntata"), std::nullopt);
+  EXPECT_EQ(resources_.LoadText("cover"), std::nullopt) << "only .json and .txt are text resources";
+  EXPECT_EQ(resources_.LoadText("ep3.json"), std::nullopt) << "names have no extension";
 }
 
 TEST_F(ResourcesTest, SameNameTwiceTakesFirstInPathOrderAndWarnsOnce) {
   Write(root_ / "b/dup.json", "second");
   Write(root_ / "a/dup.json", "first");
   Write(root_ / "a/dup.txt", "third");
-  Resources::SetRoot(root_);
+  resources_.SetRoot(root_);
   LogCapture log;
-  EXPECT_EQ(Resources::LoadText("dup"), "first");
-  EXPECT_EQ(Resources::LoadText("dup"), "first");
+  EXPECT_EQ(resources_.LoadText("dup"), "first");
+  EXPECT_EQ(resources_.LoadText("dup"), "first");
   ASSERT_EQ(log.Warnings().size(), 2u) << "one for each file passed over, once";
   EXPECT_NE(log.Warnings()[0].find("\"dup\""), std::string::npos) << log.Warnings()[0];
 }
@@ -82,37 +82,37 @@ TEST_F(ResourcesTest, NamesThatCouldLeaveTheRootAreRefused) {
   for (const auto& name : bad) {
     SCOPED_TRACE(name);
     LogCapture log;
-    EXPECT_EQ(Resources::LoadText(name), std::nullopt);
+    EXPECT_EQ(resources_.LoadText(name), std::nullopt);
     EXPECT_EQ(log.Warnings().size(), 1u);
   }
 }
 
 TEST_F(ResourcesTest, ListGivesSortedNamesDirectlyInASubfolder) {
   const std::vector<std::string> episodes = {"ep-x", "ep1", "ep10", "ep2"};
-  EXPECT_EQ(Resources::List("episodes"), episodes);
-  EXPECT_EQ(Resources::List("episodes/"), episodes);
-  EXPECT_EQ(Resources::List("./episodes"), episodes);
-  EXPECT_EQ(Resources::List("episodes/more"), std::vector<std::string>{"ep3"});
-  EXPECT_TRUE(Resources::List("missing").empty());
-  EXPECT_TRUE(Resources::List("").empty()) << "the root holds only folders";
+  EXPECT_EQ(resources_.List("episodes"), episodes);
+  EXPECT_EQ(resources_.List("episodes/"), episodes);
+  EXPECT_EQ(resources_.List("./episodes"), episodes);
+  EXPECT_EQ(resources_.List("episodes/more"), std::vector<std::string>{"ep3"});
+  EXPECT_TRUE(resources_.List("missing").empty());
+  EXPECT_TRUE(resources_.List("").empty()) << "the root holds only folders";
 
   LogCapture log;
-  EXPECT_TRUE(Resources::List("..").empty());
-  EXPECT_TRUE(Resources::List("/etc").empty());
+  EXPECT_TRUE(resources_.List("..").empty());
+  EXPECT_TRUE(resources_.List("/etc").empty());
   EXPECT_EQ(log.Warnings().size(), 2u);
 }
 
 TEST_F(ResourcesTest, SetRootIndexesTheTreeAgain) {
-  EXPECT_EQ(Resources::LoadText("late"), std::nullopt);
+  EXPECT_EQ(resources_.LoadText("late"), std::nullopt);
   Write(root_ / "late.txt", "new");
-  EXPECT_EQ(Resources::LoadText("late"), std::nullopt) << "indexed once per root";
-  Resources::SetRoot(root_);
-  EXPECT_EQ(Resources::LoadText("late"), "new");
-  EXPECT_EQ(Resources::List(""), std::vector<std::string>{"late"});
+  EXPECT_EQ(resources_.LoadText("late"), std::nullopt) << "indexed once per root";
+  resources_.SetRoot(root_);
+  EXPECT_EQ(resources_.LoadText("late"), "new");
+  EXPECT_EQ(resources_.List(""), std::vector<std::string>{"late"});
 
   LogCapture log;
-  Resources::SetRoot(dir_ / "nowhere");
-  EXPECT_EQ(Resources::LoadText("late"), std::nullopt);
+  resources_.SetRoot(dir_ / "nowhere");
+  EXPECT_EQ(resources_.LoadText("late"), std::nullopt);
   EXPECT_EQ(log.Warnings().size(), 1u);
 }
 
@@ -123,7 +123,7 @@ TEST_F(ResourcesTest, SpecialOversizedAndOutsideFilesAreRefusedWithAWarningNamin
   ASSERT_EQ(::truncate((root_ / "episodes/big.json").c_str(), Resources::kDefaultMaxBytes + 1), 0);  // sparse
   fs::create_symlink(dir_ / "secret.json", root_ / "episodes/away.json");
   fs::create_symlink("ep2.json", root_ / "episodes/alias.json");
-  Resources::SetRoot(root_);
+  resources_.SetRoot(root_);
 
   struct Case {
     const char* name;
@@ -138,12 +138,12 @@ TEST_F(ResourcesTest, SpecialOversizedAndOutsideFilesAreRefusedWithAWarningNamin
        }) {
     SCOPED_TRACE(c.name);
     LogCapture log;
-    EXPECT_EQ(Resources::LoadText(c.name), std::nullopt);
+    EXPECT_EQ(resources_.LoadText(c.name), std::nullopt);
     EXPECT_EQ(log.Warnings(), std::vector<std::string>{c.warning});
   }
-  EXPECT_EQ(Resources::LoadText("big", Resources::kDefaultMaxBytes + 1)->size(), Resources::kDefaultMaxBytes + 1)
+  EXPECT_EQ(resources_.LoadText("big", Resources::kDefaultMaxBytes + 1)->size(), Resources::kDefaultMaxBytes + 1)
       << "a reader that allows more gets it";
-  EXPECT_EQ(Resources::LoadText("alias"), "2") << "a symlink within the content folder is followed";
+  EXPECT_EQ(resources_.LoadText("alias"), "2") << "a symlink within the content folder is followed";
 }
 
 }  // namespace

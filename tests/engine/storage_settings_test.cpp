@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/data_dir.h"
 #include "engine/storage/settings.h"
@@ -15,26 +16,26 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SettingsTest, BuiltInStoreServesUntilAnotherIsInstalled) {
-  Settings::DeleteAll();
-  EXPECT_EQ(Settings::GetString("player_name", "Giocatore"), "Giocatore");
-  Settings::SetInt("current_episodio", 3);
-  EXPECT_EQ(Settings::GetInt("current_episodio"), 3);
-  EXPECT_TRUE(Settings::Flush());
+  Engine engine;
+  Settings& settings = Settings::Of(engine);
+  EXPECT_EQ(settings.GetString("player_name", "Giocatore"), "Giocatore") << "a fresh engine stores nothing";
+  settings.SetInt("current_episodio", 3);
+  EXPECT_EQ(settings.GetInt("current_episodio"), 3);
+  EXPECT_TRUE(settings.Flush());
 
   SettingsStore mine;
-  Settings::Use(&mine);
-  EXPECT_FALSE(Settings::HasKey("current_episodio"));
-  Settings::SetFloat("option_music_volume", 0.5f);
+  settings.Use(&mine);
+  EXPECT_FALSE(settings.HasKey("current_episodio"));
+  settings.SetFloat("option_music_volume", 0.5f);
   EXPECT_EQ(mine.GetFloat("option_music_volume"), 0.5f);
-  Settings::DeleteKey("option_music_volume");
+  settings.DeleteKey("option_music_volume");
   EXPECT_FALSE(mine.HasKey("option_music_volume"));
-  Settings::SetString("language", "it");
+  settings.SetString("language", "it");
 
-  Settings::Use(nullptr);
-  EXPECT_EQ(Settings::GetInt("current_episodio"), 3) << "the built-in store kept its own values";
-  EXPECT_FALSE(Settings::HasKey("language"));
+  settings.Use(nullptr);
+  EXPECT_EQ(settings.GetInt("current_episodio"), 3) << "the built-in store kept its own values";
+  EXPECT_FALSE(settings.HasKey("language"));
   EXPECT_EQ(mine.GetString("language"), "it");
-  Settings::DeleteAll();
 }
 
 class DataDirTest : public testing::Test {

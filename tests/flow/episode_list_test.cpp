@@ -25,7 +25,7 @@ class SixEpisodes : public World, public ::testing::TestWithParam<eng::Vec2> {
   SixEpisodes()
       : folder_(testsupport::ContentWithEpisodes(
             fs::temp_directory_path() / ("flow_six_episodes_" + std::to_string(::getpid())), 6)) {
-    eng::Resources::SetRoot(folder_);
+    resources().SetRoot(folder_);
     engine.screenSize = GetParam();
     scene = &engine.scenes().LoadSceneFromText("MainMenu", ReadFile(folder_ / "scenes" / "MainMenu.json"),
                                                "MainMenu.json");
@@ -93,7 +93,7 @@ TEST_P(SixEpisodes, ClonedButtonsFormAListThatScrollsToTheLast) {
   EXPECT_GE(shown.y, view.y);
   EXPECT_LE(shown.Bottom(), view.Bottom());
   Click(list_ + "Button_Puntata6");
-  EXPECT_EQ(eng::Settings::GetInt(flow::StoredSettings::kCurrentEpisodio), 6);
+  EXPECT_EQ(settings().GetInt(flow::StoredSettings::kCurrentEpisodio), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SixEpisodes, ::testing::Values(eng::Vec2{1280, 720}, eng::Vec2{720, 1280}),

@@ -23,18 +23,16 @@ using flow::Episodio;
 using flow::EpisodioRef;
 namespace Episodes = flow::Episodes;
 
-// A content folder of its own, the default one back afterwards.
+// A content folder of its own, the root of `engine`'s resources.
 class ContentDir {
  public:
-  ContentDir() : path_(fs::temp_directory_path() / ("episodio-test-" + std::to_string(::getpid()) + "-" +
-                                                     std::to_string(counter_++))) {
+  explicit ContentDir(eng::Engine& engine)
+      : path_(fs::temp_directory_path() /
+              ("episodio-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
     fs::create_directories(path_ / "episodes");
-    eng::Resources::SetRoot(path_);
+    eng::Resources::Of(engine).SetRoot(path_);
   }
-  ~ContentDir() {
-    eng::Resources::SetRoot(QS_CONTENT_DIR);
-    fs::remove_all(path_);
-  }
+  ~ContentDir() { fs::remove_all(path_); }
   ContentDir(const ContentDir&) = delete;
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(path_ / "episodes" / (name + ".json")) << text;
@@ -156,8 +154,9 @@ TEST(Episodio, BrokenFilesAreRefusedNamingTheFileAndThePlace) {
 }
 
 TEST(Episodio, BundledEpisodesLoadInIndexOrderWithTheirItems) {
+  eng::Engine engine;
   eng::LogCapture log;
-  const auto episodes = Episodes::LoadIndex();
+  const auto episodes = Episodes::LoadIndex(engine);
   EXPECT_TRUE(log.Warnings().empty());
   ASSERT_GE(episodes.size(), 3u);
   for (size_t i = 0; i < episodes.size(); ++i) {
@@ -174,7 +173,7 @@ TEST(Episodio, BundledEpisodesLoadInIndexOrderWithTheirItems) {
     for (const auto& entry : e.treIndiziEntries) EXPECT_GE(entry.acceptedAnswers.size(), 2u) << entry.clue1;
   }
   // Loaded once and shared.
-  EXPECT_EQ(Episodes::Load(episodes[0]->resourceName), episodes[0]);
+  EXPECT_EQ(Episodes::Load(engine, episodes[0]->resourceName), episodes[0]);
 }
 
 // Episodes that load but would play wrongly are warned about when read, and
@@ -209,13 +208,14 @@ TEST(Episodio, DoubtfulEpisodesLoadWithAWarningWhenRead) {
 }
 
 TEST(Episodio, ABrokenEpisodeIsLeftOutAndTheOthersStillLoad) {
-  ContentDir dir;
+  eng::Engine engine;
+  ContentDir dir(engine);
   dir.Write("index", R"({"episodes": ["uno", "rotta", "manca", "due"]})");
   dir.Write("uno", R"({"idpuntata": 1, "treIndiziEntries": [{}]})");
   dir.Write("rotta", "{\n  \"idpuntata\": 2,\n  \"colpoSeccoQuestions\": [\n");
   dir.Write("due", R"({"idpuntata": 3, "treIndiziEntries": [{}]})");
   eng::LogCapture log;
-  const auto episodes = Episodes::LoadIndex();
+  const auto episodes = Episodes::LoadIndex(engine);
   ASSERT_EQ(episodes.size(), 2u);
   EXPECT_EQ(episodes[0]->resourceName, "uno");
   EXPECT_EQ(episodes[1]->resourceName, "due");
@@ -232,27 +232,37 @@ TEST(Episodio, ABrokenIndexGivesNoEpisodesWithAWarning) {
       {R"({"episodes": ["uno", 2]})", "[Episodio] index: episodes[1]: serve un testo."},
   };
   for (const auto& [text, warning] : cases) {
-    ContentDir dir;
+    eng::Engine engine;
+    ContentDir dir(engine);
     dir.Write("index", text);
     dir.Write("uno", "{}");
     eng::LogCapture log;
-    EXPECT_TRUE(Episodes::LoadIndex().empty()) << text;
+    EXPECT_TRUE(Episodes::LoadIndex(engine).empty()) << text;
     EXPECT_EQ(log.Warnings(), std::vector<std::string>{warning});
   }
 }
 
-TEST(Episodio, LoadingIsPerContentFolder) {
+TEST(Episodio, LoadingIsPerContentFolderAndPerEngine) {
+  eng::Engine engine;
   EpisodioRef first;
   {
-    ContentDir dir;
+    ContentDir dir(engine);
     dir.Write("stessa", R"({"idpuntata": 1})");
-    first = Episodes::Load("stessa");
+    first = Episodes::Load(engine, "stessa");
   }
-  ContentDir other;
+  ContentDir other(engine);
   other.Write("stessa", R"({"idpuntata": 2})");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->idpuntata, 1);
-  EXPECT_EQ(Episodes::Load("stessa")->idpuntata, 2);
+  EXPECT_EQ(Episodes::Load(engine, "stessa")->idpuntata, 2);
+
+  // Another engine over the same folder reads its own copy.
+  eng::Engine second;
+  eng::Resources::Of(second).SetRoot(eng::Resources::Of(engine).Root());
+  const EpisodioRef again = Episodes::Load(second, "stessa");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->idpuntata, 2);
+  EXPECT_NE(again, Episodes::Load(engine, "stessa"));
 }
 
 // A component with the two shapes scenes use: one episode and a list.
@@ -276,7 +286,7 @@ TEST(Episodio, SceneFilesNameEpisodesByResourceName) {
   ASSERT_NE(holder->one, nullptr);
   EXPECT_EQ(holder->one->idpuntata, 2);
   ASSERT_EQ(holder->list.size(), 3u);
-  EXPECT_EQ(holder->list[0], Episodes::Load("puntata_1"));
+  EXPECT_EQ(holder->list[0], Episodes::Load(world.engine, "puntata_1"));
   EXPECT_EQ(holder->list[1], nullptr);
   EXPECT_EQ(holder->list[2], nullptr);
   EXPECT_EQ(log.Warnings(), (std::vector<std::string>{

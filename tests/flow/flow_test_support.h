@@ -1,7 +1,7 @@
 #pragma once
-// Shared by the flow tests: an engine stepped at a dyadic frame length, the
-// in-memory settings emptied, audio on its null device, and scene files
-// written as JSON in the test.
+// Shared by the flow tests: an engine stepped at a dyadic frame length (a
+// fresh engine: empty in-memory settings, audio on its null device, the
+// game's content folder), and scene files written as JSON in the test.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,18 +48,12 @@ inline json Node(const std::string& name, json components = json::array(), json 
 
 class World {
  public:
-  World() {
-    eng::Settings::Use(nullptr);
-    eng::Settings::DeleteAll();
-    eng::Resources::SetRoot(QS_CONTENT_DIR);
-  }
-  ~World() {
-    engine.scenes().UnloadAll();
-    eng::Settings::Use(nullptr);
-    eng::Settings::DeleteAll();
-    eng::Resources::SetRoot(QS_CONTENT_DIR);
-  }
+  World() = default;
+  ~World() { engine.scenes().UnloadAll(); }
   World(const World&) = delete;
+
+  eng::Settings& settings() { return eng::Settings::Of(engine); }
+  eng::Resources& resources() { return eng::Resources::Of(engine); }
 
   eng::Scene& Load(const std::string& name, const json& objects) {
     scene = &engine.scenes().LoadSceneFromText(name, json{{"objects", objects}}.dump(), name + ".json");

@@ -33,7 +33,7 @@ class LocWorld : public World {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "localization");
     if (table) std::ofstream(dir / "localization" / "localization_Loc.json") << *table;
-    eng::Resources::SetRoot(dir);
+    resources().SetRoot(dir);
   }
   ~LocWorld() { std::filesystem::remove_all(dir); }
 
@@ -71,7 +71,7 @@ TEST(Localization, FirstFrameWritesTheStoredLanguage) {
   for (const Row& r : rows) {
     SCOPED_TRACE("stored '" + r.stored + "'");
     LocWorld w;
-    if (!r.stored.empty()) eng::Settings::SetString(LocalizationManager::LanguageKey, r.stored);
+    if (!r.stored.empty()) w.settings().SetString(LocalizationManager::LanguageKey, r.stored);
     w.LoadScene();
     w.Step();
     const std::vector<std::string> got = {w.T("A"), w.T("B"), w.T("C"), w.T("D"), w.T("I"), w.T("K"), w.T("L")};
@@ -157,17 +157,17 @@ TEST(Localization, SetLanguageStoresFlushesAndAnnounces) {
   w.LoadScene();
   w.Step();
   std::vector<std::string> announced;
-  eng::Connection id = LocalizationManager::LanguageChanged().Connect([&](std::string code) { announced.push_back(code); });
+  eng::Connection id = LocalizationManager::LanguageChanged(w.engine).Connect([&](std::string code) { announced.push_back(code); });
 
   w.manager->SetLanguage("sc");  // already current (the default): nothing at all
-  EXPECT_FALSE(eng::Settings::HasKey(LocalizationManager::LanguageKey));
+  EXPECT_FALSE(w.settings().HasKey(LocalizationManager::LanguageKey));
   EXPECT_TRUE(announced.empty());
 
   w.manager->SetItalian();
   w.manager->SetItalian();
   w.manager->SetSardinian();
   EXPECT_EQ(announced, (std::vector<std::string>{"it", "sc"}));
-  EXPECT_EQ(eng::Settings::GetString(LocalizationManager::LanguageKey), "sc");
+  EXPECT_EQ(w.settings().GetString(LocalizationManager::LanguageKey), "sc");
   id.Disconnect();
 }
 
@@ -176,11 +176,11 @@ TEST(Localization, ToggleLanguage) {
   for (auto& [stored, after] : rows) {
     SCOPED_TRACE(stored);
     LocWorld w;
-    eng::Settings::SetString(LocalizationManager::LanguageKey, stored);
+    w.settings().SetString(LocalizationManager::LanguageKey, stored);
     w.LoadScene();
     w.Step();
     w.manager->ToggleLanguage();
-    EXPECT_EQ(LocalizationManager::CurrentLanguage(), after);
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(w.engine), after);
   }
 }
 
@@ -215,7 +215,7 @@ TEST(Localization, MissingOrBrokenTablesKeepTheAuthoredTexts) {
     }
     EXPECT_EQ(log.Messages(eng::LogLevel::Error).size(), r.error ? 1u : 0u);
     w.manager->SetItalian();
-    EXPECT_EQ(eng::Settings::GetString(LocalizationManager::LanguageKey), "it");
+    EXPECT_EQ(w.settings().GetString(LocalizationManager::LanguageKey), "it");
     EXPECT_EQ(w.T("A"), "Gioca");
   }
 }

@@ -56,18 +56,18 @@ TEST(MainMenuScene, ANewPlayerNamesThemselvesChoosesOptionsAndAnEpisode) {
   m.engine.PushInput(eng::InputEvent::Pressed(eng::Key::Backspace));
   m.engine.PushInput(eng::InputEvent::Pressed(eng::Key::Enter));
   m.Step();
-  EXPECT_EQ(eng::Settings::GetString(flow::StoredSettings::kPlayerName), "Nàdia");
+  EXPECT_EQ(m.settings().GetString(flow::StoredSettings::kPlayerName), "Nàdia");
   EXPECT_EQ(flow::MainmenuController::Instance(m.engine)->PlayerName(), "Nàdia");
 
   // Options: Italian, and the music slider pressed at a quarter of its width.
   m.Click(std::string(RealMenu::kColumn) + "/Options");
   m.Step(20);
   m.Click(std::string(RealMenu::kOptions) + "/Italian");
-  EXPECT_EQ(flow::LocalizationManager::CurrentLanguage(), "it");
+  EXPECT_EQ(flow::LocalizationManager::CurrentLanguage(m.engine), "it");
   EXPECT_EQ(m.Text(std::string(RealMenu::kColumn) + "/Play"), "Gioca");
   const eng::Rect track = eng::FrameOf(*m.Find(std::string(RealMenu::kOptions) + "/Music")).rect;
   m.ClickAt({track.x + track.w * 0.25f, track.y + track.h * 0.5f});
-  EXPECT_NEAR(eng::Settings::GetFloat(flow::OptionPanelController::MusicVolumeKey), 0.25f, 0.01f);
+  EXPECT_NEAR(m.settings().GetFloat(flow::OptionPanelController::MusicVolumeKey), 0.25f, 0.01f);
   m.Click(std::string(RealMenu::kOptions) + "/Close");
   m.Step(20);
   EXPECT_FALSE(m.Shown("Canvas/Options"));
@@ -99,14 +99,14 @@ TEST(MainMenuScene, ANewPlayerNamesThemselvesChoosesOptionsAndAnEpisode) {
   m.Click(std::string(RealMenu::kCard) + "/Pages/Regole/Next");
   m.Step(13);
   m.Click(buttons + "Button_Puntata2");
-  EXPECT_EQ(eng::Settings::GetInt(flow::StoredSettings::kCurrentEpisodio), 2);
+  EXPECT_EQ(m.settings().GetInt(flow::StoredSettings::kCurrentEpisodio), 2);
   m.Step(26);
   EXPECT_EQ(m.engine.scenes().ActiveSceneName(), "Puntata");
 }
 
 TEST(MainMenuScene, DeletingSavedDataAsksFirst) {
   RealMenu m;
-  eng::Settings::SetString(flow::StoredSettings::kPlayerName, "Nàdia");
+  m.settings().SetString(flow::StoredSettings::kPlayerName, "Nàdia");
   m.Step(70);
   m.Click(std::string(RealMenu::kColumn) + "/Options");
   m.Step(20);
@@ -114,12 +114,12 @@ TEST(MainMenuScene, DeletingSavedDataAsksFirst) {
   m.Step(20);
   m.Click(std::string(RealMenu::kOptions) + "/Confirm/Card/Inner/No");
   m.Step(20);
-  EXPECT_TRUE(eng::Settings::HasKey(flow::StoredSettings::kPlayerName));
+  EXPECT_TRUE(m.settings().HasKey(flow::StoredSettings::kPlayerName));
   m.Click(std::string(RealMenu::kOptions) + "/Delete");
   m.Step(20);
   m.Click(std::string(RealMenu::kOptions) + "/Confirm/Card/Inner/Yes");
-  EXPECT_FALSE(eng::Settings::HasKey(flow::StoredSettings::kPlayerName));
-  EXPECT_FLOAT_EQ(eng::Settings::GetFloat(flow::OptionPanelController::MusicVolumeKey), 0.8f);
+  EXPECT_FALSE(m.settings().HasKey(flow::StoredSettings::kPlayerName));
+  EXPECT_FLOAT_EQ(m.settings().GetFloat(flow::OptionPanelController::MusicVolumeKey), 0.8f);
   m.Step(20);
   EXPECT_FALSE(m.Shown(std::string(RealMenu::kOptions) + "/Confirm"));
 }

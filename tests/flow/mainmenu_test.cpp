@@ -174,7 +174,7 @@ TEST(MainMenu, EpisodeButtonLocksStoresAndLoadsAfterTheFade) {
 
   w.ButtonAt("Canvas/Intro/Buttons/Button_Due")->onClick.Invoke();
   for (const auto& button : w.intro->PuntateButtons()) EXPECT_FALSE(button->interactable);
-  EXPECT_EQ(eng::Settings::GetInt(flow::StoredSettings::kCurrentEpisodio), 7);
+  EXPECT_EQ(w.settings().GetInt(flow::StoredSettings::kCurrentEpisodio), 7);
   EXPECT_TRUE(w.fade->object()->ActiveSelf());
   w.Step(25);
   EXPECT_EQ(w.engine.scenes().ActiveSceneName(), "MainMenu");
@@ -210,7 +210,7 @@ TEST(MainMenu, AnEpisodeWithoutASceneLeavesTheMenuUsable) {
   w.ButtonAt("Canvas/Intro/Buttons/Button_Due")->onClick.Invoke();
   w.Step(26);
   EXPECT_EQ(w.engine.scenes().ActiveSceneName(), "Puntata");
-  EXPECT_EQ(eng::Settings::GetInt(flow::StoredSettings::kCurrentEpisodio), 2);
+  EXPECT_EQ(w.settings().GetInt(flow::StoredSettings::kCurrentEpisodio), 2);
 }
 
 TEST(MainMenu, AnEpisodeWithAnEmptySceneNameLeavesTheMenuUsable) {
@@ -316,8 +316,8 @@ TEST(MainMenu, SetPlayerNameStoresTheTextAsGiven) {
   for (const std::string name : {"Bustianu Pirastru", "Nàdia", ""}) {
     w.menu->SetPlayerName(name);
     EXPECT_EQ(w.menu->PlayerName(), name);
-    EXPECT_TRUE(eng::Settings::HasKey(flow::StoredSettings::kPlayerName));
-    EXPECT_EQ(eng::Settings::GetString(flow::StoredSettings::kPlayerName, "?"), name);
+    EXPECT_TRUE(w.settings().HasKey(flow::StoredSettings::kPlayerName));
+    EXPECT_EQ(w.settings().GetString(flow::StoredSettings::kPlayerName, "?"), name);
   }
 }
 

@@ -60,9 +60,9 @@ TEST(Options, DecibelTable) {
     w.options_->SetMusicVolume(r.value);
     w.options_->SetFxVolume(1 - r.value);
     EXPECT_NEAR(Param(w.engine, "MusicVolume"), r.db, 1e-3);
-    EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::MusicVolumeKey, -1), r.value);
+    EXPECT_FLOAT_EQ(w.settings().GetFloat(OptionPanelController::MusicVolumeKey, -1), r.value);
     EXPECT_NEAR(Param(w.engine, "FxVolume"), OptionPanelController::VolumeToDb(1 - r.value), 1e-4);
-    EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::FxVolumeKey, -1), 1 - r.value);
+    EXPECT_FLOAT_EQ(w.settings().GetFloat(OptionPanelController::FxVolumeKey, -1), 1 - r.value);
   }
 }
 
@@ -77,14 +77,14 @@ TEST(Options, NothingStoredShowsTheDefaultsAndOpeningWritesNothing) {
   EXPECT_FLOAT_EQ(w.FxSlider()->Value(), 0.8f);
   ExpectColour(w.ButtonColour("Sc"), kOrange, "Sardinian selected");
   ExpectColour(w.ButtonColour("It"), kWhite, "Italian not");
-  EXPECT_FALSE(eng::Settings::HasKey(OptionPanelController::MusicVolumeKey));
-  EXPECT_FALSE(eng::Settings::HasKey(OptionPanelController::FxVolumeKey));
+  EXPECT_FALSE(w.settings().HasKey(OptionPanelController::MusicVolumeKey));
+  EXPECT_FALSE(w.settings().HasKey(OptionPanelController::FxVolumeKey));
 }
 
 TEST(Options, StoredVolumesReachTheMixerAndTheSliders) {
   OptionsWorld w;
-  eng::Settings::SetFloat(OptionPanelController::MusicVolumeKey, 0.5f);
-  eng::Settings::SetFloat(OptionPanelController::FxVolumeKey, 0.25f);
+  w.settings().SetFloat(OptionPanelController::MusicVolumeKey, 0.5f);
+  w.settings().SetFloat(OptionPanelController::FxVolumeKey, 0.25f);
   w.Step();
   EXPECT_NEAR(Param(w.engine, "MusicVolume"), -6.0206f, 1e-3);
   EXPECT_NEAR(Param(w.engine, "FxVolume"), -12.0412f, 1e-3);
@@ -102,8 +102,8 @@ TEST(Options, StoredVolumesOutsideTheRangeAreClamped) {
   for (const Case c : {Case{10, 1, 0}, Case{1.5f, 1, 0}, Case{-3, 0, -80}, Case{1e30f, 1, 0}}) {
     SCOPED_TRACE(c.stored);
     OptionsWorld w;
-    eng::Settings::SetFloat(OptionPanelController::MusicVolumeKey, c.stored);
-    eng::Settings::SetFloat(OptionPanelController::FxVolumeKey, c.stored);
+    w.settings().SetFloat(OptionPanelController::MusicVolumeKey, c.stored);
+    w.settings().SetFloat(OptionPanelController::FxVolumeKey, c.stored);
     w.Step();
     EXPECT_FLOAT_EQ(Param(w.engine, "MusicVolume"), c.db);
     EXPECT_FLOAT_EQ(Param(w.engine, "FxVolume"), c.db);
@@ -111,8 +111,8 @@ TEST(Options, StoredVolumesOutsideTheRangeAreClamped) {
     EXPECT_FLOAT_EQ(w.MusicSlider()->Value(), c.read);
     EXPECT_FLOAT_EQ(w.FxSlider()->Value(), c.read);
     w.options_->DeleteSavedData();
-    EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::MusicVolumeKey, -1), c.read);
-    EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::FxVolumeKey, -1), c.read);
+    EXPECT_FLOAT_EQ(w.settings().GetFloat(OptionPanelController::MusicVolumeKey, -1), c.read);
+    EXPECT_FLOAT_EQ(w.settings().GetFloat(OptionPanelController::FxVolumeKey, -1), c.read);
   }
 }
 
@@ -120,7 +120,7 @@ TEST(Options, StoredVolumesOutsideTheRangeAreClamped) {
 // designer default, with a warning, instead of passing for silence.
 TEST(Options, AStoredVolumeThatIsNotANumberReadsAsTheDefaultWithAWarning) {
   OptionsWorld w;
-  eng::Settings::SetFloat(OptionPanelController::MusicVolumeKey, std::numeric_limits<float>::quiet_NaN());
+  w.settings().SetFloat(OptionPanelController::MusicVolumeKey, std::numeric_limits<float>::quiet_NaN());
   eng::LogCapture log;
   w.Step();
   EXPECT_FLOAT_EQ(Param(w.engine, "MusicVolume"), OptionPanelController::VolumeToDb(0.8f));
@@ -129,7 +129,7 @@ TEST(Options, AStoredVolumeThatIsNotANumberReadsAsTheDefaultWithAWarning) {
   w.OpenOptions();
   EXPECT_FLOAT_EQ(w.MusicSlider()->Value(), 0.8f);
   w.options_->DeleteSavedData();
-  EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::MusicVolumeKey, -1), 0.8f) << "deletion keeps the default";
+  EXPECT_FLOAT_EQ(w.settings().GetFloat(OptionPanelController::MusicVolumeKey, -1), 0.8f) << "deletion keeps the default";
 }
 
 TEST(Options, TheSlidersSetTheVolumes) {
@@ -137,10 +137,10 @@ TEST(Options, TheSlidersSetTheVolumes) {
   w.Step();
   w.OpenOptions();
   w.MusicSlider()->SetValue(0);
-  EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::MusicVolumeKey, -1), 0);
+  EXPECT_FLOAT_EQ(w.settings().GetFloat(OptionPanelController::MusicVolumeKey, -1), 0);
   EXPECT_FLOAT_EQ(Param(w.engine, "MusicVolume"), -80);
   w.FxSlider()->SetValue(0.5f);
-  EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::FxVolumeKey, -1), 0.5f);
+  EXPECT_FLOAT_EQ(w.settings().GetFloat(OptionPanelController::FxVolumeKey, -1), 0.5f);
   EXPECT_NEAR(Param(w.engine, "FxVolume"), -6.0206f, 1e-3);
 }
 
@@ -150,46 +150,46 @@ TEST(Options, WithoutAMixerVolumesAreStillStored) {
   w.Step();
   w.OpenOptions();
   w.MusicSlider()->SetValue(0.5f);
-  EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::MusicVolumeKey, -1), 0.5f);
+  EXPECT_FLOAT_EQ(w.settings().GetFloat(OptionPanelController::MusicVolumeKey, -1), 0.5f);
   EXPECT_FLOAT_EQ(Param(w.engine, "MusicVolume"), 0);
   EXPECT_TRUE(log.Entries().empty());
 }
 
 struct DeleteCase {
   const char* name;
-  std::function<void()> stored;
+  std::function<void(eng::Settings&)> stored;
   float music, fx;
   std::string language;
 };
 
 TEST(Options, DeleteSavedDataKeepsTheVolumesAndTheLanguage) {
   const DeleteCase cases[] = {
-      {"nothing stored", [] {}, 0.8f, 0.8f, "sc"},
+      {"nothing stored", [](eng::Settings&) {}, 0.8f, 0.8f, "sc"},
       {"everything stored",
-       [] {
-         eng::Settings::SetFloat(OptionPanelController::MusicVolumeKey, 0.3f);
-         eng::Settings::SetFloat(OptionPanelController::FxVolumeKey, 0.6f);
-         eng::Settings::SetString(flow::LocalizationManager::LanguageKey, "it");
-         eng::Settings::SetString(flow::StoredSettings::kPlayerName, "Nàdia");
-         eng::Settings::SetInt(flow::StoredSettings::kCurrentEpisodio, 3);
-         eng::Settings::SetString("altro", "x");
+       [](eng::Settings& settings) {
+         settings.SetFloat(OptionPanelController::MusicVolumeKey, 0.3f);
+         settings.SetFloat(OptionPanelController::FxVolumeKey, 0.6f);
+         settings.SetString(flow::LocalizationManager::LanguageKey, "it");
+         settings.SetString(flow::StoredSettings::kPlayerName, "Nàdia");
+         settings.SetInt(flow::StoredSettings::kCurrentEpisodio, 3);
+         settings.SetString("altro", "x");
        },
        0.3f, 0.6f, "it"},
   };
   for (const DeleteCase& c : cases) {
     SCOPED_TRACE(c.name);
     OptionsWorld w;
-    c.stored();
+    c.stored(w.settings());
     w.Step();
     w.OpenOptions();
     for (int round = 0; round < 2; ++round) {
       w.options_->DeleteSavedData();
-      EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::MusicVolumeKey, -1), c.music);
-      EXPECT_FLOAT_EQ(eng::Settings::GetFloat(OptionPanelController::FxVolumeKey, -1), c.fx);
-      EXPECT_EQ(eng::Settings::GetString(flow::LocalizationManager::LanguageKey, "?"), c.language);
-      EXPECT_FALSE(eng::Settings::HasKey(flow::StoredSettings::kPlayerName));
-      EXPECT_FALSE(eng::Settings::HasKey(flow::StoredSettings::kCurrentEpisodio));
-      EXPECT_FALSE(eng::Settings::HasKey("altro"));
+      EXPECT_FLOAT_EQ(w.settings().GetFloat(OptionPanelController::MusicVolumeKey, -1), c.music);
+      EXPECT_FLOAT_EQ(w.settings().GetFloat(OptionPanelController::FxVolumeKey, -1), c.fx);
+      EXPECT_EQ(w.settings().GetString(flow::LocalizationManager::LanguageKey, "?"), c.language);
+      EXPECT_FALSE(w.settings().HasKey(flow::StoredSettings::kPlayerName));
+      EXPECT_FALSE(w.settings().HasKey(flow::StoredSettings::kCurrentEpisodio));
+      EXPECT_FALSE(w.settings().HasKey("altro"));
       EXPECT_FALSE(w.DeleteButton()->interactable);
     }
     w.options_->ClosePanel();
@@ -203,22 +203,22 @@ TEST(Options, DeletionGoesThroughTheConfirmationPanel) {
   OptionsWorld w;
   w.Step();
   w.OpenOptions();
-  eng::Settings::SetString(flow::StoredSettings::kPlayerName, "Nàdia");
+  w.settings().SetString(flow::StoredSettings::kPlayerName, "Nàdia");
 
   w.options_->RequestDeleteSavedData();
   w.Step(20);
   EXPECT_TRUE(w.Confirm()->IsOpen());
-  EXPECT_TRUE(eng::Settings::HasKey(flow::StoredSettings::kPlayerName));
+  EXPECT_TRUE(w.settings().HasKey(flow::StoredSettings::kPlayerName));
   w.options_->CancelDeleteSavedData();
   w.Step(20);
   EXPECT_FALSE(w.Confirm()->object()->ActiveSelf());
-  EXPECT_TRUE(eng::Settings::HasKey(flow::StoredSettings::kPlayerName));
+  EXPECT_TRUE(w.settings().HasKey(flow::StoredSettings::kPlayerName));
 
   w.options_->RequestDeleteSavedData();
   w.Step(20);
   w.options_->DeleteSavedData();
   EXPECT_FALSE(w.Confirm()->IsOpen());
-  EXPECT_FALSE(eng::Settings::HasKey(flow::StoredSettings::kPlayerName));
+  EXPECT_FALSE(w.settings().HasKey(flow::StoredSettings::kPlayerName));
 
   // Re-opening the options hides a confirmation left open.
   w.options_->RequestDeleteSavedData();
@@ -233,9 +233,9 @@ TEST(Options, DeletionGoesThroughTheConfirmationPanel) {
 TEST(Options, WithoutAConfirmationPanelDeletionIsImmediate) {
   OptionsWorld w({.confirmPanel = false});
   w.Step();
-  eng::Settings::SetString(flow::StoredSettings::kPlayerName, "Nàdia");
+  w.settings().SetString(flow::StoredSettings::kPlayerName, "Nàdia");
   w.options_->RequestDeleteSavedData();
-  EXPECT_FALSE(eng::Settings::HasKey(flow::StoredSettings::kPlayerName));
+  EXPECT_FALSE(w.settings().HasKey(flow::StoredSettings::kPlayerName));
 }
 
 TEST(Options, LanguageButtonsWithoutALocalizationManager) {
@@ -245,7 +245,7 @@ TEST(Options, LanguageButtonsWithoutALocalizationManager) {
   w.OpenOptions();
   w.Get<eng::Button>("Canvas/Options/It")->onClick.Invoke();
   EXPECT_TRUE(log.Contains("[Opzioni] Nessun LocalizationManager nella scena: lingua non cambiata."));
-  EXPECT_FALSE(eng::Settings::HasKey(flow::LocalizationManager::LanguageKey));
+  EXPECT_FALSE(w.settings().HasKey(flow::LocalizationManager::LanguageKey));
   ExpectColour(w.ButtonColour("Sc"), kOrange, "Sardinian still selected");
   ExpectColour(w.ButtonColour("It"), kWhite, "Italian still not");
 }
@@ -257,13 +257,13 @@ TEST(Options, LanguageButtonsSwitchThroughTheLocalizationManager) {
   w.Step();
   w.OpenOptions();
   w.Get<eng::Button>("Canvas/Options/It")->onClick.Invoke();
-  EXPECT_EQ(flow::LocalizationManager::CurrentLanguage(), "it");
+  EXPECT_EQ(flow::LocalizationManager::CurrentLanguage(w.engine), "it");
   ExpectColour(w.ButtonColour("Sc"), kWhite, "Sardinian now not");
   ExpectColour(w.ButtonColour("It"), kOrange, "Italian now selected");
   w.Get<eng::Button>("Canvas/Options/It")->onClick.Invoke();  // already current: no change
   ExpectColour(w.ButtonColour("It"), kOrange, "Italian still selected");
   w.Get<eng::Button>("Canvas/Options/Sc")->onClick.Invoke();
-  EXPECT_EQ(flow::LocalizationManager::CurrentLanguage(), "sc");
+  EXPECT_EQ(flow::LocalizationManager::CurrentLanguage(w.engine), "sc");
   ExpectColour(w.ButtonColour("Sc"), kOrange, "Sardinian selected again");
 }
 

@@ -59,15 +59,14 @@ class PuntataWorld : public flowtest::World {
     fs::copy_file(fs::path(QS_CONTENT_DIR) / "localization" / "localization_Puntata.json",
                   content_ / "localization" / "localization_Puntata.json");
     fs::create_directory_symlink(fs::path(QS_CONTENT_DIR) / "sounds", content_ / "sounds");
-    eng::Resources::SetRoot(content_);
-    eng::Settings::SetInt("current_episodio", 2);
-    eng::Settings::SetString("player_name", "Bainzu");
+    resources().SetRoot(content_);
+    settings().SetInt("current_episodio", 2);
+    settings().SetString("player_name", "Bainzu");
     engine.scenes().SetSceneFolder(fs::path(QS_CONTENT_DIR) / "scenes");
     scene = &engine.scenes().LoadSceneNow("Puntata");
   }
   ~PuntataWorld() {
     engine.scenes().UnloadAll();
-    eng::Resources::SetRoot(QS_CONTENT_DIR);
     fs::remove_all(content_);
   }
   PuntataWorld(const PuntataWorld&) = delete;
@@ -258,7 +257,7 @@ TEST(PuntataScene, TheTableHasEveryLabelInBothLanguagesAndNothingElse) {
 TEST(PuntataScene, LabelsShowTheStoredLanguage) {
   for (const auto& [language, start] : {std::pair<std::string, std::string>{"", "Comintza"}, {"it", "Inizia"}}) {
     PuntataWorld w;
-    if (!language.empty()) eng::Settings::SetString("language", language);
+    if (!language.empty()) w.settings().SetString("language", language);
     w.Step();
     EXPECT_EQ(w.Text(kZuziz + "/Intro/Panel/StartButton/Label"), start);
   }

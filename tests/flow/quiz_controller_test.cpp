@@ -113,7 +113,7 @@ TEST(QuizController, PicksTheStoredEpisodeOrFallsBackToTheFirstUsableEntry) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SmallWorld w;
-    if (c.stored) eng::Settings::SetInt("current_episodio", *c.stored);
+    if (c.stored) w.settings().SetInt("current_episodio", *c.stored);
     w.quiz->episodioList = c.list;
     eng::LogCapture log;
     w.Step();
@@ -131,7 +131,7 @@ TEST(QuizController, PicksTheStoredEpisodeOrFallsBackToTheFirstUsableEntry) {
 
 TEST(QuizController, StartUpTimelineWithNoEpisodeGoesStraightToTheEndPanel) {
   SmallWorld w;
-  eng::Settings::SetString("player_name", "Bachisia");
+  w.settings().SetString("player_name", "Bachisia");
   eng::LogCapture log;
   struct Row {
     int frame;
@@ -171,7 +171,7 @@ TEST(QuizController, StartUpTimelineWithNoEpisodeGoesStraightToTheEndPanel) {
 TEST(QuizController, AnEmptyStoredNameIsShownEmptyAndNothingStoredShowsGiocatore) {
   for (const std::optional<std::string>& stored : {std::optional<std::string>(""), std::optional<std::string>()}) {
     SmallWorld w;
-    if (stored) eng::Settings::SetString("player_name", *stored);
+    if (stored) w.settings().SetString("player_name", *stored);
     w.Step();
     EXPECT_EQ(w.Get<eng::Label>("Canvas/Name")->Text(), stored.value_or("Giocatore"));
   }
@@ -189,7 +189,7 @@ TEST(QuizController, AStoredNameIsCutToTheNameFieldsLimit) {
                         Case{grave, grave.substr(0, 48)},
                         Case{std::string(24, 'y'), std::string(24, 'y')}}) {
     SmallWorld w;
-    eng::Settings::SetString("player_name", c.stored);
+    w.settings().SetString("player_name", c.stored);
     w.Step();
     EXPECT_EQ(w.quiz->PlayerName(), c.shown);
     EXPECT_EQ(w.Get<eng::Label>("Canvas/Name")->Text(), c.shown);

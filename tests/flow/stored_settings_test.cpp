@@ -25,12 +25,9 @@ class FileBackedMenu {
   FileBackedMenu()
       : dir_(std::filesystem::temp_directory_path() / ("flow_settings_" + std::to_string(::getpid()))),
         store_((std::filesystem::create_directories(dir_), dir_ / "settings.json")) {
-    eng::Settings::Use(&store_);
+    menu.settings().Use(&store_);
   }
-  ~FileBackedMenu() {
-    eng::Settings::Use(nullptr);
-    std::filesystem::remove_all(dir_);
-  }
+  ~FileBackedMenu() { std::filesystem::remove_all(dir_); }
 
   // What a restart would read back.
   eng::SettingsStore OnDisk() const { return eng::SettingsStore(dir_ / "settings.json"); }
@@ -40,22 +37,22 @@ class FileBackedMenu {
   eng::SettingsStore store_;
 
  public:
-  RealMenu menu;  // its World resets the settings, so the store is installed after it
+  RealMenu menu;  // goes before the store it uses
 };
 
 TEST(StoredSettings, NothingStoredGivesTheDefaults) {
   RealMenu m;
   m.Step(70);
-  EXPECT_EQ(eng::Settings::GetInt(keys::kCurrentEpisodio, keys::kDefaultCurrentEpisodio), 0);
-  EXPECT_EQ(eng::Settings::GetString(keys::kPlayerName, keys::kDefaultPlayerName), "Giocatore");
-  EXPECT_EQ(LocalizationManager::CurrentLanguage(), "sc");
+  EXPECT_EQ(m.settings().GetInt(keys::kCurrentEpisodio, keys::kDefaultCurrentEpisodio), 0);
+  EXPECT_EQ(m.settings().GetString(keys::kPlayerName, keys::kDefaultPlayerName), "Giocatore");
+  EXPECT_EQ(LocalizationManager::CurrentLanguage(m.engine), "sc");
   m.Click(std::string(RealMenu::kColumn) + "/Options");
   m.Step(20);
   EXPECT_FLOAT_EQ(m.Get<eng::Slider>(std::string(RealMenu::kOptions) + "/Music")->Value(), 0.8f);
   EXPECT_FLOAT_EQ(m.Get<eng::Slider>(std::string(RealMenu::kOptions) + "/Fx")->Value(), 0.8f);
   // Starting the menu and opening the options write nothing.
-  EXPECT_FALSE(eng::Settings::HasKey(OptionPanelController::MusicVolumeKey));
-  EXPECT_FALSE(eng::Settings::HasKey(LocalizationManager::LanguageKey));
+  EXPECT_FALSE(m.settings().HasKey(OptionPanelController::MusicVolumeKey));
+  EXPECT_FALSE(m.settings().HasKey(LocalizationManager::LanguageKey));
 }
 
 TEST(StoredSettings, FlushPoints) {
@@ -94,8 +91,8 @@ TEST(StoredSettings, FlushPoints) {
   m.Click(std::string(RealMenu::kCard) + "/Pages/Puntate/Scroll/Buttons/Button_Puntata3");
   m.Step(26);
   EXPECT_EQ(m.engine.scenes().ActiveSceneName(), "Puntata");
-  EXPECT_EQ(eng::Settings::GetInt(keys::kCurrentEpisodio), 3);
-  EXPECT_EQ(eng::Settings::GetString(keys::kPlayerName), "Bustianu");
+  EXPECT_EQ(m.settings().GetInt(keys::kCurrentEpisodio), 3);
+  EXPECT_EQ(m.settings().GetString(keys::kPlayerName), "Bustianu");
   EXPECT_FALSE(f.OnDisk().HasKey(keys::kCurrentEpisodio));
   EXPECT_EQ(f.OnDisk().GetString(keys::kPlayerName), "Nàdia");
 }
@@ -105,8 +102,8 @@ TEST(StoredSettings, DeletingSavedDataFlushesWhatItKeeps) {
   RealMenu& m = f.menu;
   m.Step(70);
   flow::MainmenuController::Instance(m.engine)->SetPlayerName("Nàdia");
-  eng::Settings::SetInt(keys::kCurrentEpisodio, 2);
-  eng::Settings::Flush();
+  m.settings().SetInt(keys::kCurrentEpisodio, 2);
+  m.settings().Flush();
   m.Get<OptionPanelController>("Canvas/Options")->DeleteSavedData();
   const eng::SettingsStore disk = f.OnDisk();
   EXPECT_FALSE(disk.HasKey(keys::kPlayerName));
