@@ -71,9 +71,6 @@ struct StudioAtRest {
   eng::LogCapture quiet;
   eng::Engine engine;
   StudioAtRest() {
-    eng::Settings::Use(nullptr);
-    eng::Settings::DeleteAll();
-    eng::Resources::SetRoot(QS_CONTENT_DIR);
     engine.scenes().SetSceneFolder(fs::path(QS_CONTENT_DIR) / "scenes");
     engine.scenes().LoadSceneNow("Studio");
     for (int i = 0; i < 64; ++i) engine.Step(kDt);
