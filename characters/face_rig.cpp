@@ -1,6 +1,5 @@
 #include "characters/face_rig.h"
 
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <unordered_set>
@@ -16,9 +15,10 @@ std::string_view ShapeName(std::string_view name) {
   return name;
 }
 
+// The C locale's white space, without a library call per character.
 bool IsBlank(std::string_view text) {
   for (char c : text)
-    if (!std::isspace(static_cast<unsigned char>(c))) return false;
+    if (c != ' ' && (c < '\t' || c > '\r')) return false;
   return true;
 }
 

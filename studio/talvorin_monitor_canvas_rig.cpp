@@ -201,7 +201,9 @@ Routine TalvorinMonitorCanvasRig::MuoviLabel(Ref<Label> label) {
       y -= (b.y + b.h + y) - (c.y + c.h);
       dir.y = -std::fabs(dir.y);
     }
-    own->SetLocalPosition({x, y});
+    // What SetLocalPosition does, with the position already read: every
+    // read walks the rectangles up to the canvas.
+    own->anchoredPosition = own->anchoredPosition + (Vec2{x, y} - p);
     co_await eng::NextFrame();
   }
 }

@@ -210,11 +210,25 @@ float Animator::Read(const Target& t, const ClipCurve& c) const {
       return (&p.x)[c.axis];
     }
     case ClipCurve::Target::LocalEulerAngles: {
-      const Vec3 e = t.object->transform.localEulerAngles();
+      const Vec3* pending = PendingEuler(t.object);
+      const Vec3 e = pending ? *pending : t.object->transform.localEulerAngles();
       return (&e.x)[c.axis];
     }
   }
   return 0;
+}
+
+Vec3* Animator::PendingEuler(const Object* o) {
+  for (auto& [object, angles] : eulerPending_)
+    if (object == o) return &angles;
+  return nullptr;
+}
+
+const Vec3* Animator::PendingEuler(const Object* o) const { return const_cast<Animator*>(this)->PendingEuler(o); }
+
+void Animator::FlushEuler() {
+  for (auto& [object, angles] : eulerPending_) object->transform.SetLocalEulerAngles(angles);
+  eulerPending_.clear();
 }
 
 void Animator::Write(const Target& t, const ClipCurve& c, float value) {
@@ -229,9 +243,9 @@ void Animator::Write(const Target& t, const ClipCurve& c, float value) {
       return;
     }
     case ClipCurve::Target::LocalEulerAngles: {
-      Vec3 e = t.object->transform.localEulerAngles();
-      (&e.x)[c.axis] = value;
-      t.object->transform.SetLocalEulerAngles(e);
+      Vec3* e = PendingEuler(t.object);
+      if (!e) e = &eulerPending_.emplace_back(t.object, t.object->transform.localEulerAngles()).second;
+      (&e->x)[c.axis] = value;
       return;
     }
   }
@@ -294,6 +308,7 @@ void Animator::Evaluate(float dt) {
     StepLayer(controller->layers[i], layers_[i], scaled);
     ApplyLayer(controller->layers[i], layers_[i]);
   }
+  FlushEuler();
   for (size_t i = 0; i < controller->layers.size(); ++i) {
     if (!controller->layers[i].ikPass) continue;
     for (auto [component, listener] : IKListeners())
@@ -346,11 +361,11 @@ Quat FromTo(Vec3 from, Vec3 to) {
 
 void Animator::SolveArm(HumanBone upperBone, HumanBone lowerBone, HumanBone handBone, const Goal& goal,
                         const Hint& hint) {
+  if (goal.positionWeight <= 0 && goal.rotationWeight <= 0) return;  // most arms most of the time
   Object* upper = GetBoneTransform(upperBone);
   Object* lower = GetBoneTransform(lowerBone);
   Object* hand = GetBoneTransform(handBone);
   if (!upper || !lower || !hand) return;
-  if (goal.positionWeight <= 0 && goal.rotationWeight <= 0) return;
   for (Object* o : {upper, lower, hand}) ikPose_.emplace_back(Ref<Object>(o), o->transform.localRotation());
   if (goal.positionWeight > 0) {
     const Vec3 root = upper->transform.position();

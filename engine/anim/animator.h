@@ -127,6 +127,10 @@ class Animator : public Component {
   Target* Resolve(const ClipCurve& curve);
   float Read(const Target& t, const ClipCurve& c) const;
   void Write(const Target& t, const ClipCurve& c, float value);
+  // The angles this evaluation has written to `o` so far, or null.
+  Vec3* PendingEuler(const Object* o);
+  const Vec3* PendingEuler(const Object* o) const;
+  void FlushEuler();
   // The IK listeners among the object's components, cast again only when
   // its list of components changed.
   const std::vector<std::pair<Component*, IKPassListener*>>& IKListeners();
@@ -144,6 +148,10 @@ class Animator : public Component {
   // The local rotations IK turned away from, put back before the next
   // evaluation so IK always starts from the animated pose.
   std::vector<std::pair<Ref<Object>, Quat>> ikPose_;
+  // Angle writes of one evaluation, one entry per object, set on the
+  // transforms once after the last layer: an axis curve written alone turns
+  // all three angles into a rotation again, three per object and frame.
+  std::vector<std::pair<Object*, Vec3>> eulerPending_;
   // Bones found by path (GetBoneTransform), for the rig they were found in.
   mutable std::shared_ptr<const Rig> boneRig_;
   mutable std::array<Ref<Object>, static_cast<size_t>(HumanBone::Count)> bones_;

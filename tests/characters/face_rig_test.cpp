@@ -24,6 +24,28 @@ TEST(FaceRig, ShortNamesAndApproximateEquality) {
   EXPECT_TRUE(characters::Approximately(0, std::numeric_limits<float>::denorm_min()));
 }
 
+TEST(FaceRig, BlankNamesAndAsciiCaseFolding) {
+  const struct {
+    const char* text;
+    bool blank;
+  } blanks[] = {{"", true}, {" \t\n\v\f\r", true}, {" x ", false}, {"\x85", false}, {"_", false}};
+  for (auto& b : blanks) EXPECT_EQ(characters::IsBlank(b.text), b.blank) << b.text;
+  const struct {
+    const char* a;
+    const char* b;
+    bool equal;
+  } pairs[] = {{"Mouth_Open", "mOUTH_oPEN", true}, {"V_Open", "V_Ope", false}, {"[@`{", "[@`{", true},
+               {"@", "`", false}, {"[", "{", false}, {"\xC3\x80", "\xC3\xA0", false}};
+  characters::ShapeNameSet set{"Mouth_Open", "[@`{"};
+  for (auto& p : pairs) {
+    EXPECT_EQ(characters::EqualsIgnoreCase(p.a, p.b), p.equal) << p.a << " / " << p.b;
+    if (p.equal) {
+      EXPECT_EQ(characters::IgnoreCaseHash{}(p.a), characters::IgnoreCaseHash{}(p.b)) << p.a;
+      EXPECT_TRUE(set.contains(std::string_view(p.b))) << p.b;
+    }
+  }
+}
+
 TEST(FaceRig, MeshesUnderInactiveChildrenBindAndARepeatedMeshBindsOnce) {
   World w;
   eng::Object* ch = w.Character({"Eye_Blink_L", "eyeLookInLeft", "eyeLookOutRight"});

@@ -316,3 +316,35 @@ TEST(Animator, IKPassReachesListenersAddedAndNotThoseDestroyed) {
   EXPECT_EQ(third->passes, 1);
   EXPECT_EQ(second->passes, 1);
 }
+
+// Two layers turning one bone: the first sets x and y, the second y again
+// and z; each axis holds what its last writer gave it, and the rotation is
+// the one those three angles make.
+TEST(Animator, LayersTurningOneBoneLeaveEachAxisToItsLastWriter) {
+  eng::Engine engine;
+  eng::Scene& scene = engine.scenes().CreateScene("Angles");
+  eng::Object* ch = scene.CreateRoot("Presentatore");
+  eng::Object* head = ch->CreateChild("Testa");
+  head->transform.SetLocalEulerAngles({0, 0, 5});
+  auto ctl = std::make_shared<eng::AnimatorController>();
+  const auto layer = [](const char* clip) {
+    eng::AnimatorLayer l;
+    l.states = {{"Idle", eng::ReadAnimationClip(clip, "angles.json"), 1}};
+    return l;
+  };
+  ctl->layers.push_back(layer(R"({"length": 1, "loop": true, "curves": [
+    {"path": "Testa", "property": "localEulerAngles.x", "keys": [[0, 10], [1, 30]]},
+    {"path": "Testa", "property": "localEulerAngles.y", "keys": [[0, 40]]}]})"));
+  ctl->layers.push_back(layer(R"({"length": 1, "loop": true, "curves": [
+    {"path": "Testa", "property": "localEulerAngles.y", "keys": [[0, -20]]},
+    {"path": "Testa", "property": "localEulerAngles.z", "keys": [[0, 0], [1, 64]]}]})"));
+  auto* a = ch->AddComponent<eng::Animator>();
+  a->controller = ctl;
+  for (int i = 0; i < 16; ++i) engine.Step(kDt);
+  const float t = a->NormalizedTime(0);
+  const eng::Vec3 e = head->transform.localEulerAngles();
+  EXPECT_NEAR(e.x, 10 + 20 * t, 1e-3f);
+  EXPECT_FLOAT_EQ(e.y, -20);
+  EXPECT_NEAR(e.z, 64 * t, 1e-3f);
+  EXPECT_EQ(head->transform.localRotation(), eng::Quat::Euler(e));
+}
