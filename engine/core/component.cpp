@@ -72,7 +72,9 @@ void Component::Deactivate() {
 }
 
 void Component::RunStart() {
-  started_ = true;
+  // Into the passes before Start runs, so that a Start that disables or
+  // re-enables its component leaves the lists right.
+  engine().MarkStarted(this);
   Start();
 }
 

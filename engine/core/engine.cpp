@@ -105,13 +105,26 @@ void Engine::RaiseAnimationApplied() {
 }
 
 
+// The pass lists hold only started components, so a walk makes no check
+// per component; an unstarted one waits in `starting_` and joins them as it
+// starts.
 void Engine::RegisterLive(Component* c) {
+  if (c->Started()) {
+    JoinPasses(c);
+    return;
+  }
+  c->startSlot_ = starting_.size();
+  starting_.push_back(c);
+}
+
+void Engine::JoinPasses(Component* c) {
   if (c->updates_) update_.Add(c);
   if (c->lateUpdates_) late_.Add(c);
-  if (!c->Started()) {
-    c->startSlot_ = starting_.size();
-    starting_.push_back(c);
-  }
+}
+
+void Engine::MarkStarted(Component* c) {
+  c->started_ = true;
+  JoinPasses(c);
 }
 
 void Engine::UnregisterLive(Component* c) {
@@ -132,7 +145,7 @@ void Engine::StartPass() {
     // In edit mode nothing starts; the editor's components are only marked
     // started, so that their late pass runs.
     if (IsPlaying()) c->RunStart();
-    else c->started_ = true;
+    else MarkStarted(c);
   }
   for (Component* c : starting_)
     if (c) c->startSlot_ = SIZE_MAX;
@@ -141,15 +154,10 @@ void Engine::StartPass() {
 
 void Engine::UpdatePass(bool late) {
   if (!late && !IsPlaying()) return;  // edit mode: no updates, only the editor's late pass
-  // Components enabled during the pass wait for their Start.
-  if (late)
-    late_.Walk([](Component* c) {
-      if (c->started_) c->RunLateUpdate();
-    });
-  else
-    update_.Walk([](Component* c) {
-      if (c->started_) c->RunUpdate();
-    });
+  // Components enabled during the pass wait for their Start: they are not
+  // in the lists yet.
+  if (late) late_.Walk([](Component* c) { c->RunLateUpdate(); });
+  else update_.Walk([](Component* c) { c->RunUpdate(); });
 }
 
 void Engine::ScheduleInvoke(Component* c, std::string_view operation, float seconds) {

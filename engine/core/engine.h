@@ -144,6 +144,7 @@ class Engine {
   // Lifecycle plumbing used by Component and Object.
   void RegisterLive(Component* c);
   void UnregisterLive(Component* c);
+  void MarkStarted(Component* c);  // just before its Start runs
   void QueueDestroy(Object* o);
   void QueueDestroy(Component* c);
   void ScheduleInvoke(Component* c, std::string_view operation, float seconds);
@@ -165,6 +166,7 @@ class Engine {
   void RaiseAnimationApplied();
   void StartPass();
   void UpdatePass(bool late);
+  void JoinPasses(Component* c);
   void InvokePass();
 
   Time time_;

@@ -4,8 +4,12 @@
 // Every object and component has an id that is never reused and a shared
 // token that dies with it. A Ref<T> holds the token, so a reference to
 // something destroyed reads as missing instead of dangling.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+
+#include "engine/core/block_pool.h"
 
 namespace eng {
 
@@ -23,6 +27,15 @@ class Entity {
   // The world the entity lives in; null for one that is in no scene (a
   // free-standing object, a clone not yet placed).
   virtual Engine* EngineIfAny() const { return nullptr; }
+
+  // From the block pool: things of one type made in a row sit together. The
+  // destructor is virtual, so a delete through the base frees the size made.
+  static void* operator new(std::size_t size) { return PoolAllocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { PoolRelease(p, size); }
+  static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
+    ::operator delete(p, size, a);
+  }
 
  protected:
   Entity();
