@@ -291,9 +291,16 @@ TEST(WavScrittoreStress, ProducerThreadAgainstDrainsAndStop) {
   writer.Avvia(0);
   std::atomic<bool> stop{false};
   std::atomic<int64_t> offered{0};
+  // Bounded, so a producer that runs far ahead of a starved main thread on
+  // a busy machine cannot fill the disk; it then waits for the stop.
+  constexpr int64_t kMaxOffered = 2'000'000;
   std::thread mixer([&] {
     std::vector<float> block(256 * 2, 0.125f);
     while (!stop.load()) {
+      if (offered.load() >= kMaxOffered) {
+        std::this_thread::yield();
+        continue;
+      }
       writer.Scrivi(block, 2);
       clock.AdvanceFrames(256);
       offered.fetch_add(256);
