@@ -13,6 +13,7 @@ AnimationSystem& AnimationSystem::Of(Engine& engine) { return engine.Service<Ani
 void AnimationSystem::AddOverlay(Component& owner, AnimationOverlay& overlay) {
   RemoveOverlay(owner);
   overlays_.push_back({Ref<Component>(&owner), &overlay, nextSeq_++});
+  overlaysSorted_ = false;
 }
 
 void AnimationSystem::RemoveOverlay(const Component& owner) {
@@ -31,16 +32,27 @@ void AnimationSystem::RemoveAnimator(const Animator& animator) {
 void AnimationSystem::GiveBack() {
   std::erase_if(overlays_, [](const OverlayEntry& e) { return !e.owner; });
   // The late pass wrote in ascending execution order (ties: the order the
-  // overlays joined); unwinding goes the other way.
-  std::stable_sort(overlays_.begin(), overlays_.end(), [](const OverlayEntry& a, const OverlayEntry& b) {
-    const int oa = a.owner->ExecutionOrder(), ob = b.owner->ExecutionOrder();
-    if (oa != ob) return oa > ob;
-    return a.seq > b.seq;
-  });
-  // A give-back may disable another overlay; walk a snapshot.
-  auto snapshot = overlays_;
-  for (auto& e : snapshot)
-    if (e.owner) e.overlay->GiveBackWrites();
+  // overlays joined); unwinding goes the other way. Removals keep the order,
+  // and a component's execution order is fixed, so only an addition sorts.
+  if (!overlaysSorted_) {
+    std::stable_sort(overlays_.begin(), overlays_.end(), [](const OverlayEntry& a, const OverlayEntry& b) {
+      const int oa = a.owner->ExecutionOrder(), ob = b.owner->ExecutionOrder();
+      if (oa != ob) return oa > ob;
+      return a.seq > b.seq;
+    });
+    overlaysSorted_ = true;
+  }
+  // Taken out while it runs, so a give-back that comes back here cannot
+  // change the list under the loop; its storage is kept for the next frame.
+  std::vector<std::pair<Component*, AnimationOverlay*>> pass;
+  pass.swap(givingBack_);
+  pass.clear();
+  for (auto& e : overlays_) pass.emplace_back(e.owner.get(), e.overlay);
+  // Destruction is deferred to the end of the frame, so an owner destroyed
+  // meanwhile is still in memory and reads as not alive.
+  for (auto [owner, overlay] : pass)
+    if (owner->Alive()) overlay->GiveBackWrites();
+  givingBack_.swap(pass);
 }
 
 void AnimationSystem::Run(float dt) {

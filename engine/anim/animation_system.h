@@ -8,6 +8,7 @@
 // Late updates (the components that combine with the animated values) run
 // after it.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/entity.h"
@@ -51,6 +52,10 @@ class AnimationSystem {
     uint64_t seq;
   };
   std::vector<OverlayEntry> overlays_;
+  bool overlaysSorted_ = true;  // in give-back order; an added overlay may not be
+  // The give-back pass walks a copy: a give-back may disable another overlay.
+  // Owners are checked as they come: one may destroy another.
+  std::vector<std::pair<Component*, AnimationOverlay*>> givingBack_;
   std::vector<Ref<Animator>> animators_;
   uint64_t nextSeq_ = 1;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/anim/animation_assets.h"
+#include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/rig.h"
 #include "engine/anim/skinned_mesh.h"
@@ -14,6 +15,7 @@
 #include "engine/storage/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/reflection.h"
 
 namespace {
 
@@ -347,4 +349,63 @@ TEST(Animator, LayersTurningOneBoneLeaveEachAxisToItsLastWriter) {
   EXPECT_FLOAT_EQ(e.y, -20);
   EXPECT_NEAR(e.z, 64 * t, 1e-3f);
   EXPECT_EQ(head->transform.localRotation(), eng::Quat::Euler(e));
+}
+
+namespace {
+
+// Overlays that note their give-backs; the two types differ in execution order.
+std::vector<std::string> gaveBack;
+struct OverlayProbe : eng::Component, eng::AnimationOverlay {
+  std::string tag;
+  std::function<void()> then;
+  void GiveBackWrites() override {
+    gaveBack.push_back(tag);
+    if (then) then();
+  }
+  void OnEnable() override { eng::AnimationSystem::Of(engine()).AddOverlay(*this, *this); }
+  void OnDisable() override { eng::AnimationSystem::Of(engine()).RemoveOverlay(*this); }
+};
+struct EarlyOverlayProbe : OverlayProbe {};
+struct LateOverlayProbe : OverlayProbe {};
+QS_COMPONENT(EarlyOverlayProbe, "TestEarlyOverlayProbe") { t.Order(-5); }
+QS_COMPONENT(LateOverlayProbe, "TestLateOverlayProbe") { t.Order(10); }
+
+template <class T>
+T* Probe(eng::Object* o, const char* tag) {
+  auto* p = o->AddComponent<T>();
+  p->tag = tag;
+  return p;
+}
+
+}  // namespace
+
+// Give-backs run the last writer first: higher execution order first, and
+// among equals the one that joined last; one that rejoins counts as joined
+// last. A give-back may disable or destroy another: that one still gives
+// back in the same pass, and is gone from the next.
+TEST(AnimationSystem, GivesBackTheLastWriterFirstAndSurvivesChangesDuringThePass) {
+  eng::Engine engine;
+  eng::Object* o = engine.scenes().CreateScene("Overlays").CreateRoot("Volto");
+  auto* early = Probe<EarlyOverlayProbe>(o, "early");
+  auto* a = Probe<LateOverlayProbe>(o, "a");
+  auto* b = Probe<LateOverlayProbe>(o, "b");
+  Probe<OverlayProbe>(o, "plain");
+  const auto pass = [&] {
+    gaveBack.clear();
+    engine.Step(kDt);
+    return gaveBack;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(pass(), (Names{"b", "a", "plain", "early"}));
+  EXPECT_EQ(pass(), (Names{"b", "a", "plain", "early"})) << "the same the next frame";
+  a->SetEnabled(false);
+  a->SetEnabled(true);
+  EXPECT_EQ(pass(), (Names{"a", "b", "plain", "early"})) << "a rejoined";
+  b->then = [&] { early->SetEnabled(false); };
+  EXPECT_EQ(pass(), (Names{"a", "b", "plain", "early"})) << "disabled during the pass";
+  EXPECT_EQ(pass(), (Names{"a", "b", "plain"}));
+  b->then = [&] { eng::Destroy(a); };
+  a->then = [&] { eng::Destroy(b); };
+  EXPECT_EQ(pass(), (Names{"a", "b", "plain"})) << "destroyed during the pass: there until the frame ends";
+  EXPECT_EQ(pass(), (Names{"plain"}));
 }
