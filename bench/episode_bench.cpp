@@ -1,7 +1,8 @@
 // The TV episode: one frame of "episodio_1" (studio, characters, dancers,
 // timeline, quiz game) beside an empty scene's frame; the whole episode
-// replayed headless at 60 fps; and the timeline phase alone over 10 tracks of
-// 100 clips each beside a loop that only visits the same clips.
+// replayed headless at 60 fps beside as many frames of an empty scene; and
+// the timeline phase alone over 10 tracks of 100 clips each beside a loop
+// that only visits the same clips.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -60,6 +61,28 @@ void BM_ReplayWholeEpisodeHeadless(benchmark::State& state) {
   state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReplayWholeEpisodeHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same game time through the frame loop of a world with an empty scene:
+// what the engine's phases cost with nothing in them.
+void BM_ReplayWholeEpisodeHeadless_Baseline(benchmark::State& state) {
+  double gameSeconds = 0;
+  double episodeLength = 0;
+  {
+    eng::LogCapture quiet;
+    eng::Engine engine;
+    eng::Scene& scene = engine.scenes().LoadSceneNow("episodio_1");
+    episodeLength = scene.Find("Regia")->GetComponent<eng::TimelinePlayer>()->timeline->Duration();
+    engine.scenes().UnloadAll();
+  }
+  for (auto _ : state) {
+    eng::Engine engine;
+    engine.scenes().CreateScene("Empty");
+    while (engine.time().time < episodeLength) engine.Step(kDt);
+    gameSeconds += engine.time().time;
+  }
+  state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReplayWholeEpisodeHeadless_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A component with one animated field and one operation for signals.
 struct Target : eng::Component {
