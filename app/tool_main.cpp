@@ -36,22 +36,6 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// The first component of `type` in the hierarchy as an editor lists it (in
-// scene order, objects hidden from it and all beneath them left out).
-eng::Component* FirstListed(eng::Object& object, const eng::TypeInfo& type) {
-  if (object.hiddenInHierarchy) return nullptr;
-  if (eng::Component* c = eng::FindComponent(object, type)) return c;
-  for (eng::Object* child : object.Children())
-    if (eng::Component* c = FirstListed(*child, type)) return c;
-  return nullptr;
-}
-
-eng::Component* FirstOfType(eng::Scene& scene, const eng::TypeInfo& type) {
-  for (eng::Object* root : scene.Roots())
-    if (eng::Component* c = FirstListed(*root, type)) return c;
-  return nullptr;
-}
-
 // Writes the scene back (or says what would change); 0 when done.
 int Finish(app::EditableScene& edit, bool dryRun) {
   const std::vector<std::string> changes = edit.Apply();
@@ -70,7 +54,7 @@ int RunCommand(const std::string& file, const std::string& command, bool dryRun)
   eng::Engine engine(eng::Engine::Mode::Edit);
   app::EditableScene edit(engine, file);
   const eng::TypeInfo* type = eng::Registry::Get().Find("PuntataTimeline");
-  auto* tool = type ? static_cast<direction::PuntataTimeline*>(FirstOfType(edit.scene(), *type)) : nullptr;
+  auto* tool = type ? static_cast<direction::PuntataTimeline*>(edit.FirstListed(*type)) : nullptr;
   if (!tool) return Fail(file + ": no PuntataTimeline in the scene");
   std::string message;
   bool noStudio = false;

@@ -182,6 +182,22 @@ ojson EditableScene::ObjectNode(eng::Object& object, std::vector<std::string>& c
   return node;
 }
 
+namespace {
+eng::Component* FirstListedUnder(eng::Object& object, const eng::TypeInfo& type) {
+  if (object.hiddenInHierarchy) return nullptr;
+  if (eng::Component* c = eng::FindComponent(object, type)) return c;
+  for (eng::Object* child : object.Children())
+    if (eng::Component* c = FirstListedUnder(*child, type)) return c;
+  return nullptr;
+}
+}  // namespace
+
+eng::Component* EditableScene::FirstListed(const eng::TypeInfo& type) const {
+  for (eng::Object* root : scene_->Roots())
+    if (eng::Component* c = FirstListedUnder(*root, type)) return c;
+  return nullptr;
+}
+
 // Objects and components marked never saved are left out whatever made
 // them, and an object's children go with it; so are those loading made.
 bool EditableScene::Written(const eng::Object& object) const {

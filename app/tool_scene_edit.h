@@ -24,6 +24,7 @@ class Entity;
 class Engine;
 class Object;
 class Scene;
+struct TypeInfo;
 }  // namespace eng
 
 namespace app {
@@ -42,6 +43,11 @@ class EditableScene {
 
   eng::Scene& scene() const { return *scene_; }
   const std::filesystem::path& file() const { return file_; }
+
+  // The first component of `type` in the hierarchy as an editor lists it:
+  // scene order, depth first, objects hidden from the hierarchy left out
+  // with everything beneath them. Null when there is none.
+  eng::Component* FirstListed(const eng::TypeInfo& type) const;
 
   // Patches the document with what changed since loading; returns one line
   // per change, empty when nothing changed.

@@ -12,6 +12,7 @@
 #include "app/tool_scene_edit.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -77,6 +78,23 @@ TEST(EditableScene, NeverSavedObjectsAndComponentsAreNotWritten) {
   eng::Engine again(eng::Engine::Mode::Edit);
   app::EditableScene reread(again, file);
   EXPECT_EQ(reread.Apply(), Lines{});
+}
+
+TEST(EditableScene, CommandsFindTheirComponentAmongListedObjectsOnly) {
+  TempDir dir;
+  const auto file = dir / "scena.json";
+  apptest::WriteFile(file, kScene);
+  eng::Engine engine(eng::Engine::Mode::Edit);
+  app::EditableScene edit(engine, file);
+  const eng::TypeInfo& light = *eng::Registry::Get().Find("Light");
+  eng::Object* palco = edit.scene().Find("Palco");
+  eng::Object* faro = edit.scene().Find("Palco/Faro");
+  EXPECT_EQ(edit.FirstListed(light), faro->GetComponent<eng::Light>());
+  // Hidden: that object and everything beneath it are passed over.
+  palco->hiddenInHierarchy = true;
+  EXPECT_EQ(edit.FirstListed(light), edit.scene().Find("Regia")->GetComponent<eng::Light>());
+  edit.scene().Find("Regia")->hiddenInHierarchy = true;
+  EXPECT_EQ(edit.FirstListed(light), nullptr);
 }
 
 }  // namespace
