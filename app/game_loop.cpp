@@ -219,6 +219,9 @@ class Game {
       } else if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                                    event.window.event == SDL_WINDOWEVENT_RESTORED)) {
         redraw_ = true;  // the window lost what it showed
+      } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        studioView_->ForgetTargets();  // the monitors' textures lost what they held
+        redraw_ = true;
       } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         engine_.screenSize = display_.PixelSize();
         redraw_ = true;

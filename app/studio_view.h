@@ -31,6 +31,10 @@ class StudioView {
   // has then been drawn.
   bool Draw(const eng::FramePacket& packet, double unscaledTime);
 
+  // Drops the monitors' textures, so each is made and drawn again on the
+  // next Draw (the renderer lost their contents: a device or targets reset).
+  void ForgetTargets() { targets_.clear(); }
+
   // Tone mapping of an emission (any brightness) to a displayable colour.
   static eng::Color ToneMap(eng::Color emission);
 

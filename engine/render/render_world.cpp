@@ -1,6 +1,13 @@
 #include "engine/render/render_world.h"
 
+#include <atomic>
+
 namespace eng {
+
+size_t RenderWorld::NextKindIndex() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
 
 void RenderWorld::Extract(int64_t frame, Vec2 screen) {
   bool changed = invalidated_ || packet_.world == nullptr || screen.x != packet_.screenSize.x ||

@@ -14,7 +14,6 @@
 #include <memory>
 #include <span>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -53,9 +52,12 @@ class RenderWorld {
   const StringTable& strings() const { return strings_; }
 
   // The pool of proxies of kind P (made the first time it is asked for).
+  // Found by a small per-kind index, not a hash: writers ask every frame.
   template <class P>
   ProxyPool<P>& Pool() {
-    auto& slot = pools_[std::type_index(typeid(P))];
+    const size_t kind = KindIndex<P>();
+    if (kind >= pools_.size()) pools_.resize(kind + 1);
+    auto& slot = pools_[kind];
     if (!slot) {
       slot = std::make_unique<ProxyPool<P>>();
       poolOrder_.push_back(slot.get());
@@ -66,8 +68,8 @@ class RenderWorld {
   // The pool if it exists, else null (readers never create one).
   template <class P>
   const ProxyPool<P>* FindPool() const {
-    auto it = pools_.find(std::type_index(typeid(P)));
-    return it == pools_.end() ? nullptr : static_cast<const ProxyPool<P>*>(it->second.get());
+    const size_t kind = KindIndex<P>();
+    return kind < pools_.size() ? static_cast<const ProxyPool<P>*>(pools_[kind].get()) : nullptr;
   }
   template <class P>
   std::span<const P> Items() const {
@@ -108,7 +110,14 @@ class RenderWorld {
 
  private:
   StringTable strings_;
-  std::unordered_map<std::type_index, std::unique_ptr<ProxyPoolBase>> pools_;
+  // One index per proxy kind for the whole process, handed out on first use.
+  static size_t NextKindIndex();
+  template <class P>
+  static size_t KindIndex() {
+    static const size_t index = NextKindIndex();
+    return index;
+  }
+  std::vector<std::unique_ptr<ProxyPoolBase>> pools_;  // by kind index; null where never asked for
   std::vector<ProxyPoolBase*> poolOrder_;
   std::vector<uint64_t> poolSeen_;  // each pool's change count at the last seal
   std::vector<std::pair<std::type_index, std::unique_ptr<RenderProducer>>> producers_;
