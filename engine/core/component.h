@@ -35,11 +35,11 @@
 //                       the scene (engine/render/editor_draw.h); it draws
 //                       and changes nothing.
 //
-// Play and edit mode (Engine::Mode). In play mode everything above runs. In
-// edit mode a scene loads at rest: only types registered RunsInEditor get
-// OnEnable/OnDisable, LateUpdate, OnDesignerChanged and OnEditorReset;
-// no other callback runs for any type, and routines, tweens and Invoke
-// start only in play.
+// Play and edit mode (Engine::Mode). In play mode everything above runs but
+// OnDrawEditor. In edit mode a scene loads at rest: only types registered
+// RunsInEditor get OnEnable/OnDisable, LateUpdate, OnDesignerChanged and
+// OnEditorReset; every type gets OnDrawEditor; no other callback runs for
+// any type, and routines, tweens and Invoke start only in play.
 #include <cstddef>
 #include <cstdint>
 #include <string>
