@@ -34,7 +34,7 @@ class TvStudioLight : public eng::Component {
   // every light runs it every frame.
   void Apply(bool force) {
     const float k = Factor();
-    if (force || k != lastIntensity_ || !SameBits(color, lastColor_)) Write(k, force);
+    if (force || !SameBits(k, lastIntensity_) || !SameBits(color, lastColor_)) Write(k, force);
   }
   eng::Color MaterialColor() const { return materialColor_; }
 
@@ -50,9 +50,12 @@ class TvStudioLight : public eng::Component {
 
  private:
   float Factor() const;  // master x max(0, intensity)
-  // The colours compared as bytes: two word compares instead of four float
-  // compares, and a NaN colour left as it was counts as unchanged.
-  static bool SameBits(const eng::Color& a, const eng::Color& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+  // The idle test compares as bytes: word compares instead of float
+  // compares (four for a colour), and a NaN left as it was is unchanged.
+  template <class T>
+  static bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  }
   void Write(float k, bool force);
 
   // What the per-frame test reads, together.

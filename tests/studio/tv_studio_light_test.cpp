@@ -2,6 +2,8 @@
 // intensity, colour, the material's hue and brightness and the root's master.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/reflection.h"
 #include "studio/tv_studio_controller.h"
 #include "studio/tv_studio_light.h"
@@ -110,6 +112,35 @@ TEST(TvStudioLight, LatePassWritesOnlyWhatChanged) {
   light->Apply(true);
   EXPECT_EQ(r->BlockWrites(), before + 1);
   EXPECT_FLOAT_EQ(Emission(*r).r, 1 - 5e-6f);
+}
+
+// A colour or intensity that went NaN is written once, like any change, and
+// not again every frame while it stays as it is.
+TEST(TvStudioLight, ANaNLeftAsItWasIsWrittenOnce) {
+  const struct {
+    const char* what;
+    void (*spoil)(TvStudioLight&);
+  } cases[] = {
+      {"colour", [](TvStudioLight& l) { l.color.g = std::numeric_limits<float>::quiet_NaN(); }},
+      {"intensity", [](TvStudioLight& l) { l.intensity = std::numeric_limits<float>::infinity(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    Object* root = w.Make("Studio");
+    auto* studioRoot = root->AddComponent<TvStudioController>();
+    Renderer* r = w.MakeRenderer("Faro Soffitto 1", root, EmissiveMaterial({1, 1, 1, 1}));
+    root->SetActive(true);
+    ASSERT_EQ(studioRoot->faretti.Count(), 1);
+    studioRoot->faretti.masterIntensity = 0;  // with an infinite intensity: 0 x inf, a NaN factor
+    w.Step();
+    c.spoil(*studioRoot->faretti.lights[0]);
+    const uint64_t before = r->BlockWrites();
+    w.Step();
+    EXPECT_EQ(r->BlockWrites(), before + 1);
+    w.Step(3);
+    EXPECT_EQ(r->BlockWrites(), before + 1);
+  }
 }
 
 TEST(TvStudioLight, AnimationAndDesignerHooksWriteInTheSameFrame) {
