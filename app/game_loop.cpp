@@ -128,7 +128,7 @@ class Game {
     if (options_.seed) eng::Random::Seed(*options_.seed);         // before anything draws a number
     engine_.screenSize = display_.PixelSize();
     engine_.scenes().SetSceneFolder(std::filesystem::path(options_.contentDir) / "scenes");
-    renderer_.emplace(display_.renderer(), std::filesystem::path(options_.contentDir) / "images");
+    renderer_.emplace(engine_, display_.renderer(), std::filesystem::path(options_.contentDir) / "images");
     characters_.emplace(display_.renderer());
     studioView_.emplace(display_.renderer(), *renderer_);
     editorView_.emplace(display_.renderer());

@@ -55,9 +55,9 @@ bool PlainName(const std::string& name) {
 
 }  // namespace
 
-UiRenderer::UiRenderer(SDL_Renderer* renderer, std::filesystem::path imagesDir)
-    : renderer_(renderer), imagesDir_(std::move(imagesDir)), text_(renderer) {
-  eng::SetTextMeasurer([this](std::string_view utf8, const eng::TextStyle& style) -> eng::Vec2 {
+UiRenderer::UiRenderer(eng::Engine& engine, SDL_Renderer* renderer, std::filesystem::path imagesDir)
+    : engine_(engine), renderer_(renderer), imagesDir_(std::move(imagesDir)), text_(renderer) {
+  eng::TextMeasure::Of(engine_).Install([this](std::string_view utf8, const eng::TextStyle& style) -> eng::Vec2 {
     if (utf8.empty()) return {};
     TextFormat format{FontPixels(style.fontSize), style.bold,
                       style.wrapWidth > 0 ? std::max(1, static_cast<int>(style.wrapWidth)) : 0, TextAlign::Left};
@@ -66,7 +66,7 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, std::filesystem::path imagesDir)
   });
 }
 
-UiRenderer::~UiRenderer() { eng::SetTextMeasurer({}); }
+UiRenderer::~UiRenderer() { eng::TextMeasure::Of(engine_).Install({}); }
 
 void UiRenderer::Draw(eng::Engine& engine) {
   Clear();

@@ -30,8 +30,9 @@ class UiRenderer {
   // The caret shows for the first half of each period of unscaled time.
   static constexpr double kCaretBlinkPeriod = 1.0;
 
-  // `imagesDir` holds the sprites, "<name>.png".
-  UiRenderer(SDL_Renderer* renderer, std::filesystem::path imagesDir);
+  // `imagesDir` holds the sprites, "<name>.png". Measures `engine`'s text
+  // with its fonts while it lives.
+  UiRenderer(eng::Engine& engine, SDL_Renderer* renderer, std::filesystem::path imagesDir);
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
@@ -74,6 +75,7 @@ class UiRenderer {
   // The sprite's texture, or null (missing files are warned about once).
   SDL_Texture* Sprite(const std::string& name);
 
+  eng::Engine& engine_;
   SDL_Renderer* renderer_;
   std::filesystem::path imagesDir_;
   TextCache text_;

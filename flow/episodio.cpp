@@ -198,7 +198,7 @@ EpisodioRef Load(eng::Engine& engine, const std::string& name) {
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   const auto text = resources.LoadText(name, Episodes::kMaxFileBytes);
   if (!text) {
-    eng::Log::Warning("[Episodio] Nessuna puntata di nome " + eng::Excerpt(name) + ".");
+    eng::Log::Warning("[Episodio] Nessuna puntata di nome " + eng::Excerpt(name) + ".", engine);
     return nullptr;
   }
   EpisodioRef e = Parse(name, *text);
@@ -210,7 +210,7 @@ std::vector<EpisodioRef> LoadIndex(eng::Engine& engine) {
   std::vector<EpisodioRef> out;
   const auto text = eng::Resources::Of(engine).LoadText(kIndexName);
   if (!text) {
-    eng::Log::Warning(std::string("[Episodio] Nessun elenco delle puntate (") + kIndexName + ").");
+    eng::Log::Warning(std::string("[Episodio] Nessun elenco delle puntate (") + kIndexName + ").", engine);
     return out;
   }
   const std::optional<json> j = ReadJson(kIndexName, *text);
@@ -244,7 +244,7 @@ void Codec<flow::EpisodioRef>::Read(const json& j, LoadContext& ctx, flow::Episo
   }
   if (!j.is_string()) ctx.Fail("expected an episode name, found " + JsonTypeName(j));
   out = flow::Episodes::Load(ctx.engine(), j.get<std::string>());
-  if (!out) Log::Warning("[Episodio] " + ctx.File() + ": " + ctx.Place() + ": puntata non disponibile.");
+  if (!out) Log::Warning("[Episodio] " + ctx.File() + ": " + ctx.Place() + ": puntata non disponibile.", ctx.engine());
 }
 
 }  // namespace eng

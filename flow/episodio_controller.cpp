@@ -47,7 +47,7 @@ EpisodioController* EpisodioController::Instance(eng::Engine& engine) { return e
 
 void EpisodioController::Awake() {
   if (!eng::ClaimSingleInstance(*this)) return;
-  if (!episodio) eng::Log::Error("nessun episodio da poter caricare");
+  if (!episodio) eng::Log::Error("nessun episodio da poter caricare", object());
 }
 
 void EpisodioController::OnDestroy() {

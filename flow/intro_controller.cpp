@@ -72,7 +72,8 @@ eng::Button* IntroController::ButtonAt(size_t k) {
   if (!puntataButtonPrefab) {
     eng::Log::Warning(
         "[Intro] Pulsanti insufficienti e nessun puntataButtonPrefab assegnato: alcune puntate non avranno un "
-        "pulsante.");
+        "pulsante.",
+        object());
     return nullptr;
   }
   eng::Object* clone = eng::Instantiate(*puntataButtonPrefab->object(), puntateButtonsRoot.get());
@@ -95,7 +96,8 @@ void IntroController::BuildPuntateButtons() {
     // Said when the content loads, not only when the player presses the button.
     if (!engine().scenes().HasScene(episodio->puntataSceneName))
       eng::Log::Error("[Intro] La puntata \"" + episodio->assetName + "\" apre la scena \"" +
-                      episodio->puntataSceneName + "\", che non esiste.");
+                      episodio->puntataSceneName + "\", che non esiste.",
+                      object());
     eng::Button* button = ButtonAt(used);
     if (!button) break;
     button->object()->name = "Button_" + episodio->assetName;

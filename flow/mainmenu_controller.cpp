@@ -128,7 +128,7 @@ void MainmenuController::LoadPuntata(std::string scene_name) {
     self->WatchLoad(scene_name);
     if (scene_name.empty()) {
       // The scene manager takes an empty name for "no load requested".
-      eng::Log::Error("[MainMenu] Nessuna scena da caricare: il nome è vuoto.");
+      eng::Log::Error("[MainMenu] Nessuna scena da caricare: il nome è vuoto.", self->object());
       self->OnLoadFailed(scene_name);
       return;
     }

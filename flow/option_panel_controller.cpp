@@ -116,7 +116,7 @@ void OptionPanelController::SelectLanguage(std::string language) {
   if (LocalizationManager* manager = LocalizationManager::Instance(engine()))
     manager->SetLanguage(std::move(language));
   else
-    eng::Log::Warning("[Opzioni] Nessun LocalizationManager nella scena: lingua non cambiata.");
+    eng::Log::Warning("[Opzioni] Nessun LocalizationManager nella scena: lingua non cambiata.", object());
   RefreshLanguageButtons();
 }
 

@@ -157,7 +157,8 @@ int QuizController::FindEpisodioIndex(int id_puntata) const {
     eng::Log::Warning("[QuizController] Nessun episodio nella lista: nessun gioco verrà giocato.", object());
     return -1;
   }
-  eng::Log::Warning("Nessun episodio con idpuntata " + std::to_string(id_puntata) + ": uso il primo della lista.");
+  eng::Log::Warning("Nessun episodio con idpuntata " + std::to_string(id_puntata) + ": uso il primo della lista.",
+                    object());
   return firstUsable;
 }
 

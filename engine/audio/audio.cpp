@@ -31,7 +31,7 @@ void AudioSystem::Init(bool realDevice, int sampleRate) {
   mixer_.SetSampleRate(sampleRate);
   if (realDevice) {
     device_ = SdlAudioDevice::Open(mixer_);
-    if (!device_) Log::Warning("[Audio] Uso il dispositivo audio nullo.");
+    if (!device_) Log::Warning("[Audio] Uso il dispositivo audio nullo.", engine_);
   }
   if (!device_) device_ = std::make_unique<NullAudioDevice>(mixer_);
 }
@@ -53,7 +53,7 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& name) 
     // The name may hold a NUL; it must not cut the message short.
     std::string shown = name;
     std::replace(shown.begin(), shown.end(), '\0', '?');
-    Log::Warning("[Audio] Nome di clip audio non valido: \"" + shown + "\".");
+    Log::Warning("[Audio] Nome di clip audio non valido: \"" + shown + "\".", engine_);
     return nullptr;
   }
   const std::filesystem::path root = Resources::Of(engine_).Root();

@@ -23,7 +23,7 @@ struct Codec<std::shared_ptr<const AudioClip>> {
     }
     if (!j.is_string()) ctx.Fail("expected an audio clip name, found " + JsonTypeName(j));
     out = AudioSystem::Of(ctx.engine()).LoadClip(j.get<std::string>());
-    if (!out) Log::Warning("[Audio] " + ctx.File() + ": " + ctx.Place() + ": clip audio non disponibile.");
+    if (!out) Log::Warning("[Audio] " + ctx.File() + ": " + ctx.Place() + ": clip audio non disponibile.", ctx.engine());
   }
   static json Write(const std::shared_ptr<const AudioClip>& clip) { return clip ? json(clip->Name()) : json(nullptr); }
   static void Remap(std::shared_ptr<const AudioClip>&, const RefRemap&) {}

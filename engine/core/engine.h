@@ -35,6 +35,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/input.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/pass_list.h"
 #include "engine/core/scene.h"
@@ -82,6 +83,9 @@ class Engine {
   explicit Engine(Mode mode = Mode::Play);
   ~Engine();
   Engine(const Engine&) = delete;
+
+  // The engine's own log (engine/core/log.h says where entries go).
+  LogChannel& log() { return log_; }
 
   Mode mode() const { return mode_; }
   bool IsPlaying() const { return mode_ == Mode::Play; }
@@ -169,6 +173,7 @@ class Engine {
   void JoinPasses(Component* c);
   void InvokePass();
 
+  LogChannel log_;  // first: whatever is torn down after may still log
   Time time_;
   RenderWorld render_;  // before the scenes: drawn components free their proxies as they go
   SceneManager scenes_;

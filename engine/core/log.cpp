@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 
 namespace eng {
@@ -31,18 +32,38 @@ void Print(LogLevel level, const LogEntry& entry) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+}  // namespace
+
+struct LogRouter {
+  static void Write(LogLevel level, const std::string& message, const Object* context, Engine* engine) {
+    LogEntry entry{level, message, context ? context->name : std::string()};
+    LogChannel* channel = engine ? &engine->log() : nullptr;
+    std::lock_guard lock(g_mutex);
+    bool taken = false;
+    if (channel && channel->capture_) {
+      channel->capture_->Record(entry);
+      taken = true;
+    } else if (channel && channel->sink_) {
+      channel->sink_(entry);
+      taken = true;
+    }
+    if (g_capture) {
+      g_capture->Record(std::move(entry));
+      return;
+    }
+    if (taken) return;
+    if (g_sink) {
+      g_sink(entry);
+      return;
+    }
+    Print(level, entry);
+  }
+};
+
+namespace {
+
 void Write(LogLevel level, const std::string& message, const Object* context) {
-  LogEntry entry{level, message, context ? context->name : std::string()};
-  std::lock_guard lock(g_mutex);
-  if (g_capture) {
-    g_capture->Record(std::move(entry));
-    return;
-  }
-  if (g_sink) {
-    g_sink(entry);
-    return;
-  }
-  Print(level, entry);
+  LogRouter::Write(level, message, context, context ? context->EngineIfAny() : nullptr);
 }
 
 }  // namespace
@@ -72,21 +93,37 @@ namespace Log {
 void Info(const std::string& m, const Object* c) { Write(LogLevel::Info, m, c); }
 void Warning(const std::string& m, const Object* c) { Write(LogLevel::Warning, m, c); }
 void Error(const std::string& m, const Object* c) { Write(LogLevel::Error, m, c); }
+void Info(const std::string& m, Engine& e) { LogRouter::Write(LogLevel::Info, m, nullptr, &e); }
+void Warning(const std::string& m, Engine& e) { LogRouter::Write(LogLevel::Warning, m, nullptr, &e); }
+void Error(const std::string& m, Engine& e) { LogRouter::Write(LogLevel::Error, m, nullptr, &e); }
 void SetSink(Sink sink) {
   std::lock_guard lock(g_mutex);
   g_sink = std::move(sink);
 }
 }  // namespace Log
 
-LogCapture::LogCapture() {
+void LogChannel::SetSink(Log::Sink sink) {
   std::lock_guard lock(g_mutex);
-  previous_ = g_capture;
-  g_capture = this;
+  sink_ = std::move(sink);
 }
+
+LogCapture::LogCapture() : top_(&g_capture) {
+  std::lock_guard lock(g_mutex);
+  previous_ = *top_;
+  *top_ = this;
+}
+
+LogCapture::LogCapture(LogChannel& channel) : top_(&channel.capture_) {
+  std::lock_guard lock(g_mutex);
+  previous_ = *top_;
+  *top_ = this;
+}
+
+LogCapture::LogCapture(Engine& engine) : LogCapture(engine.log()) {}
 
 LogCapture::~LogCapture() {
   std::lock_guard lock(g_mutex);
-  g_capture = previous_;
+  *top_ = previous_;
 }
 
 std::vector<std::string> LogCapture::Messages(LogLevel level) const {

@@ -145,7 +145,7 @@ void SceneManager::ProcessPending() {
   try {
     LoadSceneNow(name);
   } catch (const SceneError& e) {
-    Log::Error(e.what());
+    Log::Error(e.what(), engine_);
     onLoadFailed.Invoke(name);
   }
 }

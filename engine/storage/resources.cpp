@@ -41,13 +41,13 @@ void Resources::Build() {
   std::error_code ec;
   fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
   if (ec) {
-    Log::Warning("[Resources] Cartella dei contenuti non leggibile: \"" + root.string() + "\" (" + ec.message() +
+    Warn("[Resources] Cartella dei contenuti non leggibile: \"" + root.string() + "\" (" + ec.message() +
                  ").");
     return;
   }
   for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (ec) {
-      Log::Warning("[Resources] Lettura interrotta della cartella dei contenuti \"" + root.string() + "\" (" +
+      Warn("[Resources] Lettura interrotta della cartella dei contenuti \"" + root.string() + "\" (" +
                    ec.message() + ").");
       break;
     }
@@ -57,7 +57,7 @@ void Resources::Build() {
   for (const auto& file : index.files) {
     const auto [kept, inserted] = index.byName.emplace(file.stem().string(), file);
     if (!inserted)
-      Log::Warning("[Resources] Due risorse con il nome \"" + file.stem().string() + "\": uso \"" +
+      Warn("[Resources] Due risorse con il nome \"" + file.stem().string() + "\": uso \"" +
                    kept->second.string() + "\" e ignoro \"" + file.string() + "\".");
   }
 }
@@ -66,6 +66,8 @@ const Resources::Index& Resources::CurrentIndex() {
   if (!index_.built) Build();
   return index_;
 }
+
+void Resources::Warn(const std::string& message) const { Log::Warning(message, engine_); }
 
 void Resources::SetRoot(const fs::path& root) {
   root_ = root;
@@ -77,7 +79,7 @@ std::optional<std::string> Resources::LoadText(const std::string& name, std::siz
     // The name may hold a NUL; it must not cut the message short.
     std::string shown = Excerpt(name);
     std::replace(shown.begin(), shown.end(), '\0', '?');
-    Log::Warning("[Resources] Nome di risorsa non valido: \"" + shown + "\".");
+    Warn("[Resources] Nome di risorsa non valido: \"" + shown + "\".");
     return std::nullopt;
   }
   const Index& index = CurrentIndex();
@@ -86,11 +88,11 @@ std::optional<std::string> Resources::LoadText(const std::string& name, std::siz
   const fs::path file = root_ / found->second;
   FileText read = ReadFileText(file, maxBytes, root_);
   if (read.failure == FileText::Failure::Outside) {
-    Log::Warning("[Resources] Risorsa fuori dalla cartella dei contenuti, ignorata: \"" + file.string() + "\".");
+    Warn("[Resources] Risorsa fuori dalla cartella dei contenuti, ignorata: \"" + file.string() + "\".");
     return std::nullopt;
   }
   if (!read) {
-    Log::Warning("[Resources] Impossibile leggere la risorsa \"" + file.string() + "\" (" + read.reason + ").");
+    Warn("[Resources] Impossibile leggere la risorsa \"" + file.string() + "\" (" + read.reason + ").");
     return std::nullopt;
   }
   return std::move(read.text);
@@ -99,7 +101,7 @@ std::optional<std::string> Resources::LoadText(const std::string& name, std::siz
 std::vector<std::string> Resources::List(const std::string& subfolder) {
   const fs::path folder = fs::path(subfolder).lexically_normal();
   if (HasForbiddenPart(subfolder) || folder.is_absolute()) {
-    Log::Warning("[Resources] Cartella di risorse non valida: \"" + subfolder + "\".");
+    Warn("[Resources] Cartella di risorse non valida: \"" + subfolder + "\".");
     return {};
   }
   // Index paths have no "." and no trailing slash; compare in that form.

@@ -25,6 +25,8 @@ class Resources {
   // The default root is QS_CONTENT_DIR.
   void SetRoot(const std::filesystem::path& root);
   const std::filesystem::path& Root() const { return root_; }
+  // Whose log hears the warnings of lookups.
+  Engine& engine() const { return engine_; }
 
   // The text of the resource `name`; nullopt when there is none or it cannot be
   // read. An empty name, or one holding '/', '\\', ".." or a NUL, is refused with
@@ -48,6 +50,7 @@ class Resources {
   };
   const Index& CurrentIndex();
   void Build();
+  void Warn(const std::string& message) const;
 
   Engine& engine_;  // its log hears the warnings
   std::filesystem::path root_ = QS_CONTENT_DIR;

@@ -276,13 +276,13 @@ std::shared_ptr<const TimelineAsset> TimelineAsset::Load(Resources& resources, c
                                                          AudioLoader loadAudio) {
   const std::optional<std::string> text = resources.LoadText(name);
   if (!text) {
-    Log::Warning("[Timeline] timeline \"" + name + "\" non trovata.");
+    Log::Warning("[Timeline] timeline \"" + name + "\" non trovata.", resources.engine());
     return nullptr;
   }
   try {
     return Parse(name, *text, name + ".json", std::move(loadAudio));
   } catch (const TimelineError& e) {
-    Log::Warning(std::string("[Timeline] ") + e.what());
+    Log::Warning(std::string("[Timeline] ") + e.what(), resources.engine());
     return nullptr;
   }
 }

@@ -25,7 +25,7 @@ struct Codec<std::shared_ptr<const TimelineAsset>> {
     AudioSystem& audio = AudioSystem::Of(ctx.engine());
     out = TimelineAsset::Load(Resources::Of(ctx.engine()), j.get<std::string>(),
                               [&audio](const std::string& name) { return audio.LoadClip(name); });
-    if (!out) Log::Warning("[Timeline] " + ctx.File() + ": " + ctx.Place() + ": timeline non disponibile.");
+    if (!out) Log::Warning("[Timeline] " + ctx.File() + ": " + ctx.Place() + ": timeline non disponibile.", ctx.engine());
   }
   static json Write(const std::shared_ptr<const TimelineAsset>& t) { return t ? json(t->Name()) : json(nullptr); }
   static void Remap(std::shared_ptr<const TimelineAsset>&, const RefRemap&) {}

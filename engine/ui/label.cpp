@@ -36,13 +36,18 @@ TextStyle Label::Style(const Rect& layout) const {
 }
 
 Vec2 Label::MeasuredSize(const TextStyle& style) const {
-  const uint64_t generation = TextMeasurerGeneration();
+  if (!cache_.measurer.measure) {  // first use, or a copy: its sizes may be another engine's
+    cache_.measurer.measure = &TextMeasure::Of(engine());
+    cache_.valid = false;
+  }
+  const TextMeasure& measure = *cache_.measurer.measure;
+  const uint64_t generation = measure.Generation();
   const std::string_view drawn = DrawnText();
   const bool fresh = cache_.valid && cache_.generation == generation && cache_.text == drawn &&
                      cache_.style.fontSize == style.fontSize && cache_.style.bold == style.bold &&
                      cache_.style.wrapWidth == style.wrapWidth;
   if (!fresh) {
-    cache_.size = MeasureText(drawn, style);
+    cache_.size = measure.Measure(drawn, style);
     cache_.text = drawn;
     cache_.style = style;
     cache_.generation = generation;

@@ -62,7 +62,15 @@ class Label : public Graphic {
   static void Describe(TypeBuilder<Label>& t);
 
  private:
+  // The engine's measurer, found on first use; a copy finds its own.
+  struct MeasureHandle {
+    const TextMeasure* measure = nullptr;
+    MeasureHandle() = default;
+    MeasureHandle(const MeasureHandle&) {}
+    MeasureHandle& operator=(const MeasureHandle&) { return *this; }
+  };
   struct Cache {
+    MeasureHandle measurer;
     std::string text;
     TextStyle style;
     uint64_t generation = 0;

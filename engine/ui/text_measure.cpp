@@ -4,17 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/ui/utf8.h"
 
 namespace eng {
 
 namespace {
-
-TextMeasurer& Installed() {
-  static TextMeasurer measurer;
-  return measurer;
-}
-uint64_t g_generation = 1;
 
 constexpr float kCharWidth = 0.55f;   // of the font size, per code point
 constexpr float kLineHeight = 1.2f;   // of the font size, per line
@@ -49,16 +44,16 @@ size_t WrapParagraph(std::string_view para, size_t maxChars, size_t& widest) {
 
 }  // namespace
 
-void SetTextMeasurer(TextMeasurer measurer) {
-  Installed() = std::move(measurer);
-  ++g_generation;
+TextMeasure& TextMeasure::Of(Engine& engine) { return engine.Service<TextMeasure>(); }
+
+void TextMeasure::Install(TextMeasurer measurer) {
+  measurer_ = std::move(measurer);
+  ++generation_;
 }
 
-uint64_t TextMeasurerGeneration() { return g_generation; }
-
-Vec2 MeasureText(std::string_view utf8, const TextStyle& style) {
+Vec2 TextMeasure::Measure(std::string_view utf8, const TextStyle& style) const {
   if (utf8.empty()) return {0, 0};
-  return Installed() ? Installed()(utf8, style) : ApproximateTextSize(utf8, style);
+  return measurer_ ? measurer_(utf8, style) : ApproximateTextSize(utf8, style);
 }
 
 Vec2 ApproximateTextSize(std::string_view text, const TextStyle& style) {

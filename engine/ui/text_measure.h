@@ -1,8 +1,10 @@
 #pragma once
 // Measuring text. The engine has no fonts: the front end, which has real
-// ones, installs a TextMeasurer. Until then (headless runs, tests) a simple
-// approximation measures: each code point 0.55 x fontSize wide, each line
-// 1.2 x fontSize high, greedy word wrapping at wrapWidth.
+// ones, installs a TextMeasurer into the engine it shows
+// (TextMeasure::Of(engine).Install). Until then (headless runs, tests, a
+// second engine of a tool) a simple approximation measures: each code point
+// 0.55 x fontSize wide, each line 1.2 x fontSize high, greedy word wrapping at
+// wrapWidth.
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -21,11 +23,24 @@ struct TextStyle {
 // An empty text measures (0, 0).
 using TextMeasurer = std::function<Vec2(std::string_view utf8, const TextStyle& style)>;
 
-// Process-wide; an empty function restores the approximation.
-void SetTextMeasurer(TextMeasurer measurer);
-Vec2 MeasureText(std::string_view utf8, const TextStyle& style);
 Vec2 ApproximateTextSize(std::string_view utf8, const TextStyle& style);
-// Changes whenever a measurer is installed, so cached sizes can tell they are stale.
-uint64_t TextMeasurerGeneration();
+
+class Engine;
+
+// An engine's measurer.
+class TextMeasure {
+ public:
+  static TextMeasure& Of(Engine& engine);
+
+  // An empty function restores the approximation.
+  void Install(TextMeasurer measurer);
+  Vec2 Measure(std::string_view utf8, const TextStyle& style) const;
+  // Changes whenever a measurer is installed, so cached sizes can tell they are stale.
+  uint64_t Generation() const { return generation_; }
+
+ private:
+  TextMeasurer measurer_;
+  uint64_t generation_ = 1;
+};
 
 }  // namespace eng

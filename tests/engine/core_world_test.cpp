@@ -2,14 +2,27 @@
 // engines in one process keep everything apart.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/single_instance.h"
 #include "engine/core/routine.h"
+#include "engine/storage/resources.h"
+#include "engine/storage/settings.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/text_measure.h"
 
 using namespace eng;
 
@@ -143,6 +156,111 @@ TEST(CoreWorld, TwoEnginesSideBySideKeepEverythingApart) {
   EXPECT_EQ(otherValue, 1);
   for (int i = 0; i < 8; ++i) game.Step(kDt);
   EXPECT_EQ(gameValue, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// A scratch content folder holding one text resource, removed with the object.
+struct ScratchContent {
+  std::filesystem::path root = std::filesystem::temp_directory_path() /
+                               ("core-world-" + std::to_string(::getpid()));
+  ScratchContent() {
+    std::filesystem::create_directories(root / "notes");
+    std::ofstream(root / "notes" / "only_in_the_tool.txt") << "appunti";
+  }
+  ~ScratchContent() { std::filesystem::remove_all(root); }
+};
+
+// The rest of a world: log, settings, content folder, audio and text
+// measurer are each engine's own, so a tool over another scene neither hears
+// nor changes the game's.
+TEST(CoreWorld, TwoEnginesSideBySideHaveTheirOwnServices) {
+  ScratchContent content;
+  Engine game;
+  Engine tool(Engine::Mode::Edit);
+  Scene& gameScene = game.scenes().CreateScene("Game");
+  Scene& toolScene = tool.scenes().CreateScene("Tool");
+
+  // Logs: a component's entry goes to its engine's log, an engine service's
+  // to its engine's, and every entry still reaches the process log.
+  LogCapture everything;
+  LogCapture gameLog(game);
+  LogCapture toolLog(tool);
+  Object* speaker = gameScene.CreateRoot("Speaker");
+  auto* source = speaker->AddComponent<AudioSource>();
+  source->SetClip(AudioClip::FromSamples("tono", 1, 48000, std::vector<float>(48000, 0.5f)));
+  source->SetLoop(true);
+  source->Play();
+  EXPECT_FALSE(source->SetOutputGroup("Nessuno"));
+  Resources::Of(tool).SetRoot(content.root);
+  EXPECT_EQ(Resources::Of(tool).LoadText("../fuori"), std::nullopt);
+  Log::Warning("del processo");
+  const std::string unknownGroup = "[Audio] Gruppo del mixer sconosciuto: \"Nessuno\".";
+  const std::string badName = "[Resources] Nome di risorsa non valido: \"../fuori\".";
+  EXPECT_EQ(gameLog.Warnings(), std::vector<std::string>{unknownGroup});
+  EXPECT_EQ(gameLog.Entries().at(0).context, "Speaker");
+  EXPECT_EQ(toolLog.Warnings(), std::vector<std::string>{badName});
+  EXPECT_EQ(everything.Warnings(), (std::vector<std::string>{unknownGroup, badName, "del processo"}));
+
+  // Content folders.
+  EXPECT_EQ(Resources::Of(tool).LoadText("only_in_the_tool"), "appunti");
+  EXPECT_EQ(Resources::Of(game).Root(), std::filesystem::path(QS_CONTENT_DIR));
+  EXPECT_EQ(Resources::Of(game).LoadText("only_in_the_tool"), std::nullopt);
+
+  // Settings stores.
+  SettingsStore toolStore;
+  Settings::Of(tool).Use(&toolStore);
+  Settings::Of(game).SetInt("current_episodio", 3);
+  Settings::Of(tool).SetInt("current_episodio", 5);
+  EXPECT_EQ(Settings::Of(game).GetInt("current_episodio"), 3);
+  EXPECT_EQ(toolStore.GetInt("current_episodio"), 5);
+
+  // Audio: the voice sounds in the game's mixer only, and each audio clock
+  // advances by its own engine's frames.
+  AudioMixer& gameMixer = AudioSystem::Of(game).Mixer();
+  AudioMixer& toolMixer = AudioSystem::Of(tool).Mixer();
+  EXPECT_NE(&gameMixer, &toolMixer);
+  EXPECT_EQ(gameMixer.VoiceCount(), 1);
+  EXPECT_EQ(toolMixer.VoiceCount(), 0);
+  for (int i = 0; i < 32; ++i) game.Step(kDt);
+  for (int i = 0; i < 16; ++i) tool.Step(kDt);
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_EQ(gameMixer.DspTime(), 0.5);
+  EXPECT_EQ(toolMixer.DspTime(), 0.25);
+
+  // Text measurers: the one installed measures its engine's labels only.
+  TextMeasure::Of(game).Install([](std::string_view text, const TextStyle&) {
+    return Vec2{static_cast<float>(text.size()), 1};
+  });
+  const TextStyle style{10, false, 0};
+  EXPECT_EQ(TextMeasure::Of(game).Measure("ciao", style), (Vec2{4, 1}));
+  EXPECT_EQ(TextMeasure::Of(tool).Measure("ciao", style), ApproximateTextSize("ciao", style));
+  EXPECT_NE(TextMeasure::Of(game).Generation(), TextMeasure::Of(tool).Generation());
+
+  toolScene.CreateRoot("Quiet");
+  EXPECT_EQ(everything.Entries().size(), 3u) << "nothing else was logged";
+}
+
+// An engine's sink takes what no capture of that engine took, so a tool can
+// keep its engine's entries out of the game's output; the process capture
+// still hears them.
+TEST(CoreWorld, AnEnginesSinkTakesItsEntriesOnly) {
+  Engine tool;
+  Engine game;
+  std::vector<std::string> sunk;
+  tool.log().SetSink([&](const LogEntry& e) { sunk.push_back(e.message); });
+  LogCapture everything;
+  Log::Warning("dello strumento", tool);
+  Log::Warning("del gioco", game);
+  {
+    LogCapture toolLog(tool);
+    Log::Info("catturato", tool);
+    EXPECT_EQ(toolLog.Messages(LogLevel::Info), std::vector<std::string>{"catturato"});
+  }
+  EXPECT_EQ(sunk, std::vector<std::string>{"dello strumento"}) << "a capture of the engine comes first";
+  EXPECT_EQ(everything.Entries().size(), 3u);
 }
 
 }  // namespace

@@ -24,10 +24,6 @@ class UiLabel : public uitest::UiTest {
     o->AddComponent<RectTransform>()->sizeDelta = {200, 100};
     return o;
   }
-  void TearDown() override {
-    SetTextMeasurer({});
-    UiTest::TearDown();
-  }
 };
 
 }  // namespace
@@ -92,7 +88,7 @@ TEST_F(UiLabel, ApproximationWrapsAtTheRectWidth) {
 
 TEST_F(UiLabel, InstalledMeasurerIsUsedAndCached) {
   int calls = 0;
-  SetTextMeasurer([&](std::string_view text, const TextStyle& style) {
+  TextMeasure::Of(engine).Install([&](std::string_view text, const TextStyle& style) {
     ++calls;
     return Vec2{static_cast<float>(text.size()) * 10, style.fontSize};
   });
@@ -161,7 +157,7 @@ TEST_F(UiLabel, AHugeTextIsMeasuredAndDrawnByItsStartOnly) {
   huge.reserve(10 << 20);
   while (huge.size() < (10u << 20)) huge += "Nùgoro ";
   std::vector<size_t> measured;
-  SetTextMeasurer([&](std::string_view utf8, const TextStyle& style) {
+  TextMeasure::Of(engine).Install([&](std::string_view utf8, const TextStyle& style) {
     measured.push_back(utf8.size());
     return ApproximateTextSize(utf8, style);
   });

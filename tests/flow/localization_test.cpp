@@ -156,8 +156,11 @@ TEST(Localization, SetLanguageStoresFlushesAndAnnounces) {
   LocWorld w;
   w.LoadScene();
   w.Step();
-  std::vector<std::string> announced;
+  std::vector<std::string> announced, elsewhere;
   eng::Connection id = LocalizationManager::LanguageChanged(w.engine).Connect([&](std::string code) { announced.push_back(code); });
+  eng::Engine other;  // a second world hears only its own changes
+  eng::Connection otherId =
+      LocalizationManager::LanguageChanged(other).Connect([&](std::string code) { elsewhere.push_back(code); });
 
   w.manager->SetLanguage("sc");  // already current (the default): nothing at all
   EXPECT_FALSE(w.settings().HasKey(LocalizationManager::LanguageKey));
@@ -168,6 +171,8 @@ TEST(Localization, SetLanguageStoresFlushesAndAnnounces) {
   w.manager->SetSardinian();
   EXPECT_EQ(announced, (std::vector<std::string>{"it", "sc"}));
   EXPECT_EQ(w.settings().GetString(LocalizationManager::LanguageKey), "sc");
+  EXPECT_TRUE(elsewhere.empty());
+  EXPECT_FALSE(eng::Settings::Of(other).HasKey(LocalizationManager::LanguageKey));
   id.Disconnect();
 }
 
