@@ -35,7 +35,7 @@ class StudioViewTest : public ::testing::Test {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, 340, 200, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-    ui_ = std::make_unique<app::UiRenderer>(renderer_, std::filesystem::path(QS_CONTENT_DIR) / "images");
+    ui_ = std::make_unique<app::UiRenderer>(engine_, renderer_, std::filesystem::path(QS_CONTENT_DIR) / "images");
     view_ = std::make_unique<app::StudioView>(renderer_, *ui_);
   }
   void TearDown() override {
