@@ -6,8 +6,11 @@
 //     scene, the floor of the frame loop;
 //   - from nothing to the first drawn frame of "MainMenu" (scene load, first
 //     frame, draw list), beside reading and parsing its scene and table files
-//     alone. Episode files, clips and the resource index are read once per
-//     process, so after the first iteration the first figure is warm-cache.
+//     alone.
+// Episode files, clips and the resource index are read once per engine. The
+// episode figure plays every episode on one engine, as a game session does
+// (its first iteration reads them; the store is emptied before each), and
+// its cold twin makes a fresh engine for each episode.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -64,28 +67,50 @@ void BotTurn(eng::Engine& engine, eng::Scene& scene) {
   }
 }
 
+// One episode on `engine` from the scene load to the end screen; its game seconds.
+double PlayEpisode(benchmark::State& state, eng::Engine& engine) {
+  eng::Settings::Of(engine).DeleteAll();
+  eng::Settings::Of(engine).SetInt("current_episodio", 1);
+  const double start = engine.time().time;
+  eng::Scene& scene = engine.scenes().LoadSceneNow("Puntata");
+  eng::CanvasGroup* end = scene.Find("Canvas/Fine")->GetComponent<eng::CanvasGroup>();
+  for (int frame = 0;; ++frame) {
+    if (frame % 30 == 0) BotTurn(engine, scene);
+    engine.Step(kDt);
+    if ((end->object()->ActiveSelf() && end->alpha >= 1) || engine.time().time - start >= kEpisodeCap) break;
+  }
+  const double played = engine.time().time - start;
+  if (played >= kEpisodeCap) state.SkipWithError("the episode did not end");
+  engine.scenes().UnloadAll();
+  return played;
+}
+
+void ReportEpisodes(benchmark::State& state, double gameSeconds) {
+  state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["episode_game_s"] = gameSeconds / static_cast<double>(state.iterations());
+}
+
 void BM_PlayWholeEpisodeHeadless(benchmark::State& state) {
+  eng::LogCapture quiet;
+  eng::Engine engine;
+  Prepare(engine);
+  double gameSeconds = 0;
+  for (auto _ : state) gameSeconds += PlayEpisode(state, engine);
+  ReportEpisodes(state, gameSeconds);
+}
+BENCHMARK(BM_PlayWholeEpisodeHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlayWholeEpisodeHeadlessColdEngine(benchmark::State& state) {
   eng::LogCapture quiet;
   double gameSeconds = 0;
   for (auto _ : state) {
     eng::Engine engine;
     Prepare(engine);
-    eng::Settings::Of(engine).SetInt("current_episodio", 1);
-    eng::Scene& scene = engine.scenes().LoadSceneNow("Puntata");
-    eng::CanvasGroup* end = scene.Find("Canvas/Fine")->GetComponent<eng::CanvasGroup>();
-    for (int frame = 0;; ++frame) {
-      if (frame % 30 == 0) BotTurn(engine, scene);
-      engine.Step(kDt);
-      if ((end->object()->ActiveSelf() && end->alpha >= 1) || engine.time().time >= kEpisodeCap) break;
-    }
-    if (engine.time().time >= kEpisodeCap) state.SkipWithError("the episode did not end");
-    gameSeconds += engine.time().time;
-    engine.scenes().UnloadAll();
+    gameSeconds += PlayEpisode(state, engine);
   }
-  state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-  state.counters["episode_game_s"] = gameSeconds / static_cast<double>(state.iterations());
+  ReportEpisodes(state, gameSeconds);
 }
-BENCHMARK(BM_PlayWholeEpisodeHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayWholeEpisodeHeadlessColdEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EmptySceneAt60Fps_Baseline(benchmark::State& state) {
   eng::Engine engine;

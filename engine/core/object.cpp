@@ -141,11 +141,11 @@ void Object::SetParent(Object* newParent, int index, bool keepWorldPose) {
   }
 }
 
-Object* Object::Find(const std::string& path) const {
+Object* Object::Find(std::string_view path) const {
   // Walked in place: components look bones and targets up every frame, and
   // a stream per call cost more than the walk.
   const Object* current = this;
-  std::string_view rest(path);
+  std::string_view rest = path;
   while (!rest.empty()) {
     const size_t slash = rest.find('/');
     const std::string_view part = rest.substr(0, slash);

@@ -2,9 +2,11 @@
 // Scene objects: a named, tagged node with an active flag, a transform,
 // ordered children and components. Objects are owned by their parent (or by
 // their scene, for roots); components are owned by their object.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -66,7 +68,7 @@ class Object : public Entity {
   // changed so that it stays where it is in the world.
   void SetParent(Object* newParent, int index = -1, bool keepWorldPose = false);
   // Finds a descendant by a relative path "A/B/C" of names; null when missing.
-  Object* Find(const std::string& path) const;
+  Object* Find(std::string_view path) const;
   // "Root/Child/Grandchild": the path a scene file uses to name this object.
   std::string Path() const;
   // Depth-first walk of this object and its descendants, inactive included.
@@ -95,6 +97,11 @@ class Object : public Entity {
       if (auto* t = Usable<T>(c.get())) return t;
     return nullptr;
   }
+  // Its components that carry any of the `kind` bits (Component::KindBits),
+  // in order, skipping those being destroyed: a bit test instead of a cast,
+  // and nothing to do for an object without such a component.
+  template <class T, class Fn>
+  void ForEachOfKind(uint32_t kind, Fn fn) const;
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
@@ -169,6 +176,12 @@ void Destroy(Component* component);
 #include "engine/core/component.h"
 
 namespace eng {
+template <class T, class Fn>
+void Object::ForEachOfKind(uint32_t kind, Fn fn) const {
+  if (!(kinds_ & kind)) return;
+  for (const auto& c : components_)
+    if ((c->KindBits() & kind) && !c->IsDestroyed()) fn(static_cast<T&>(*c));
+}
 template <class T>
 T* Object::Usable(Component* c) {
   if (!c || c->destroyPending_) return nullptr;

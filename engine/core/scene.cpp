@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
@@ -46,12 +48,14 @@ std::unique_ptr<Object> Scene::Detach(Object* root) {
 }
 
 Object* Scene::Find(const std::string& path) const {
-  const auto slash = path.find('/');
-  const std::string first = path.substr(0, slash);
+  // In place: the game looks objects up by path while it plays.
+  const std::string_view whole = path;
+  const auto slash = whole.find('/');
+  const std::string_view first = whole.substr(0, slash);
   for (auto& r : roots_) {
     if (r->name != first || r->IsDestroyed()) continue;
-    if (slash == std::string::npos) return r.get();
-    if (Object* o = r->Find(path.substr(slash + 1))) return o;
+    if (slash == std::string_view::npos) return r.get();
+    if (Object* o = r->Find(whole.substr(slash + 1))) return o;
   }
   return nullptr;
 }
@@ -120,7 +124,26 @@ bool SceneManager::HasScene(const std::string& name) const {
   return ValidSceneName(name) && std::filesystem::is_regular_file(folder_ / (name + ".json"), ec);
 }
 
-std::unique_ptr<Scene> BuildScene(Engine& engine, const std::string& name, const std::string& text, const std::string& file);
+std::shared_ptr<const nlohmann::json> ParseSceneText(const std::string& text, const std::string& file);
+std::unique_ptr<Scene> BuildScene(Engine& engine, const std::string& name, const nlohmann::json& doc,
+                                  const std::string& file);
+
+// A scene loaded again (the next episode, a return to the menu) skips the
+// parse when its file has not changed; the text is compared in full, so an
+// edited file is always read anew.
+std::shared_ptr<const nlohmann::json> SceneManager::Parsed(const std::string& text, const std::string& file) {
+  for (size_t i = 0; i < parsed_.size(); ++i)
+    if (parsed_[i].file == file && parsed_[i].text == text) {
+      std::rotate(parsed_.begin(), parsed_.begin() + static_cast<std::ptrdiff_t>(i),
+                  parsed_.begin() + static_cast<std::ptrdiff_t>(i) + 1);  // most recent first
+      return parsed_.front().doc;
+    }
+  auto doc = ParseSceneText(text, file);
+  std::erase_if(parsed_, [&](const ParsedScene& p) { return p.file == file; });
+  if (parsed_.size() >= kParsedScenesKept) parsed_.pop_back();
+  parsed_.insert(parsed_.begin(), {file, text, doc});
+  return doc;
+}
 
 Scene& SceneManager::LoadSceneNow(const std::string& name) {
   if (!ValidSceneName(name)) throw SceneError("Not a scene name: '" + name + "'");
@@ -129,13 +152,16 @@ Scene& SceneManager::LoadSceneNow(const std::string& name) {
   if (read.failure == FileText::Failure::Missing)
     throw SceneError("No scene named '" + name + "' (" + path.string() + " not found)");
   if (!read) throw SceneError(read.error);
-  return LoadSceneFromText(name, read.text, path.string());
+  const std::string file = path.string();
+  // Held here: the build keeps pointers into the document while it runs.
+  const std::shared_ptr<const nlohmann::json> doc = Parsed(read.text, file);
+  // Build fully before unloading, so a broken file leaves the current scene.
+  return Install(BuildScene(engine_, name, *doc, file));
 }
 
 Scene& SceneManager::LoadSceneFromText(const std::string& name, const std::string& json, const std::string& file) {
-  // Build fully before unloading, so a broken file leaves the current scene.
-  std::unique_ptr<Scene> scene = BuildScene(engine_, name, json, file);
-  return Install(std::move(scene));
+  const std::shared_ptr<const nlohmann::json> doc = ParseSceneText(json, file);
+  return Install(BuildScene(engine_, name, *doc, file));
 }
 
 void SceneManager::ProcessPending() {

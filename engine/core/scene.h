@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/event.h"
 
 namespace eng {
@@ -91,6 +93,14 @@ class SceneManager {
 
  private:
   Scene& Install(std::unique_ptr<Scene> scene);
+  std::shared_ptr<const nlohmann::json> Parsed(const std::string& text, const std::string& file);
+
+  struct ParsedScene {
+    std::string file, text;
+    std::shared_ptr<const nlohmann::json> doc;
+  };
+  static constexpr size_t kParsedScenesKept = 4;
+  std::vector<ParsedScene> parsed_;  // most recently loaded first
   Engine& engine_;
   std::filesystem::path folder_;
   std::optional<std::string> pending_;  // set even for an empty name, which then fails loudly

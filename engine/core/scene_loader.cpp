@@ -361,20 +361,22 @@ class SceneBuilder {
 
 }  // namespace
 
-std::unique_ptr<Scene> BuildScene(Engine& engine, const std::string& name, const std::string& text, const std::string& file) {
-  json doc;
+std::shared_ptr<const json> ParseSceneText(const std::string& text, const std::string& file) {
   try {
-    doc = ParseJson(text);
+    return std::make_shared<const json>(ParseJson(text));
   } catch (const JsonError& e) {  // syntax, duplicate keys, numbers too large for a double
     throw SceneError(file + ": not valid JSON: " + e.what());
   }
+}
+
+std::unique_ptr<Scene> BuildScene(Engine& engine, const std::string& name, const json& doc, const std::string& file) {
   auto scene = std::make_unique<Scene>(engine, name);
   LoadContext ctx(file, scene.get());
   if (!doc.is_object()) ctx.Fail("a scene file holds one JSON object");
   for (auto& [key, _] : doc.items())
     if (key != "objects") ctx.Fail("unknown key '" + key + "'");
   SceneBuilder builder(*scene, ctx);
-  if (doc.contains("objects")) builder.Objects(doc["objects"], nullptr, 0);
+  if (auto it = doc.find("objects"); it != doc.end()) builder.Objects(*it, nullptr, 0);
   builder.Fields();
   return scene;
 }

@@ -10,8 +10,9 @@ namespace {
 template <class Fn>
 void ForEachGroup(const Object* object, Fn fn) {
   for (const Object* o = object; o; o = o->Parent())
-    for (CanvasGroup* g : o->GetComponents<CanvasGroup>())
-      if (g->enabled()) fn(*g);
+    o->ForEachOfKind<CanvasGroup>(ui_kind::kCanvasGroup, [&](const CanvasGroup& g) {
+      if (g.enabled()) fn(g);
+    });
 }
 }  // namespace
 

@@ -20,9 +20,13 @@ void EventSystem::DispatchQueued() {
 
 namespace {
 Selectable* SelectableAbove(Object* hit) {
-  for (Object* o = hit; o; o = o->Parent())
-    for (Selectable* s : o->GetComponents<Selectable>())
-      if (s->IsActiveAndEnabled()) return s;
+  for (Object* o = hit; o; o = o->Parent()) {
+    Selectable* found = nullptr;
+    o->ForEachOfKind<Selectable>(ui_kind::kSelectable, [&](Selectable& s) {
+      if (!found && s.IsActiveAndEnabled()) found = &s;
+    });
+    if (found) return found;
+  }
   return nullptr;
 }
 }  // namespace
@@ -30,8 +34,14 @@ Selectable* SelectableAbove(Object* hit) {
 Selectable* SelectableAt(Engine& engine, Vec2 screen) { return SelectableAbove(HitTest(engine, screen)); }
 
 ScrollView* ScrollViewAbove(Object* hit) {
-  for (Object* o = hit; o; o = o->Parent())
-    if (auto* v = o->GetComponent<ScrollView>(); v && v->IsActiveAndEnabled()) return v;
+  for (Object* o = hit; o; o = o->Parent()) {
+    // The first scroll view on the object decides, enabled or not.
+    ScrollView* first = nullptr;
+    o->ForEachOfKind<ScrollView>(ui_kind::kScrollView, [&](ScrollView& v) {
+      if (!first) first = &v;
+    });
+    if (first && first->IsActiveAndEnabled()) return first;
+  }
   return nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/math.h"
+#include "engine/ui/ui_kind.h"
 
 namespace eng {
 
@@ -20,6 +21,7 @@ class RectTransform;
 
 class ScrollView : public Component {
  public:
+  ScrollView() { AddKindBits(ui_kind::kScrollView); }
   Ref<RectTransform> content;
   // Canvas units moved by one wheel step.
   float scrollSensitivity = 40;

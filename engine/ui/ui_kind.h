@@ -17,6 +17,7 @@ inline constexpr uint32_t kCanvas = 1u << 7;
 inline constexpr uint32_t kRectTransform = 1u << 8;
 inline constexpr uint32_t kInputField = 1u << 9;
 inline constexpr uint32_t kRectMask = 1u << 10;
+inline constexpr uint32_t kScrollView = 1u << 11;
 
 // What makes an object matter to a UI walk.
 inline constexpr uint32_t kDrawn = kGraphic | kSlider | kCanvasGroup;

@@ -27,9 +27,7 @@ bool Has(const Object& o, uint32_t kind) { return (o.ComponentKinds() & kind) !=
 // Components of a kind on one object, in order, skipping those being destroyed.
 template <class T, class Fn>
 void ForEachOfKind(const Object& o, uint32_t kind, Fn fn) {
-  if (!Has(o, kind)) return;
-  for (const auto& c : o.Components())
-    if ((c->KindBits() & kind) && !c->IsDestroyed()) fn(static_cast<T&>(*c));
+  o.ForEachOfKind<T>(kind, fn);
 }
 
 bool HasGraphic(const Object* o) {

@@ -462,6 +462,28 @@ TEST_F(CoreSceneLoading, LoadsByNameAtTheEndOfTheFrame) {
   EXPECT_TRUE(two->Started());
 }
 
+// A scene loaded again builds afresh each time and follows its file: an edit
+// between two loads (a tool saving it, a broken save) is what the next load sees.
+TEST_F(CoreSceneLoading, LoadingAgainFollowsTheFileOnDisk) {
+  SceneManager& scenes = w_.engine.scenes();
+  auto count = [&] { return scenes.Active()->Find("One")->GetComponent<Thing>()->count; };
+  scenes.LoadSceneNow("first");
+  Ref<Thing> before(scenes.Active()->Find("One")->GetComponent<Thing>());
+  scenes.LoadSceneNow("first");
+  EXPECT_FALSE(before) << "a new scene, not the old one kept";
+  EXPECT_EQ(count(), 1);
+  Write("first", R"({"objects": [{"name": "One", "components": [{"type": "TestCoreThing", "count": 7}]}]})");
+  scenes.LoadSceneNow("first");
+  EXPECT_EQ(count(), 7);
+  scenes.LoadSceneNow("second");
+  Write("first", R"({"objects": [{"name": "One", "components": [{"type": "TestCoreThing", "count": 8}]}]})");
+  scenes.LoadSceneNow("first");
+  EXPECT_EQ(count(), 8) << "changed while another scene was loaded";
+  Write("first", R"({"objects": [{"name": "One", "components": [{"type": "TestCoreThing", "count": 8}]})");
+  EXPECT_THROW(scenes.LoadSceneNow("first"), SceneError) << "a broken save is not hidden by the last good one";
+  EXPECT_EQ(count(), 8);
+}
+
 struct FailedLoad {
   const char* name;
   std::string scene;
