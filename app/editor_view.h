@@ -5,6 +5,7 @@
 // and a line along the depth a point. Only edit mode has any.
 #include <SDL2/SDL.h>
 
+#include "app/front_view.h"
 #include "engine/core/math.h"
 #include "engine/render/render_world.h"
 
@@ -17,12 +18,8 @@ class EditorView {
   // Draws the packet's editor shapes; false when it holds none.
   bool Draw(const eng::FramePacket& packet);
 
-  // The schematic front view on an output of w x h pixels: x -8.5..8.5 and
-  // y -5..5 fit it, centred.
-  static SDL_FPoint ToScreen(eng::Vec3 world, int w, int h);
-
  private:
-  void Circle(eng::Vec3 centre, float radius, int w, int h);
+  void Circle(const FrontView& view, eng::Vec3 centre, float radius);
 
   SDL_Renderer* renderer_;
 };

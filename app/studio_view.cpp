@@ -46,8 +46,6 @@ Color StudioView::ToneMap(Color e) {
   return {t(e.r), t(e.g), t(e.b), 1};
 }
 
-SDL_FPoint StudioView::ToScreen(Vec3 w) const { return {origin_.x + w.x * scale_, origin_.y - w.y * scale_}; }
-
 void StudioView::Quad(Vec3 centre, Vec2 size, float degrees, Color color) {
   const float a = degrees * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
   const SDL_Color col = Sdl(color);
@@ -55,7 +53,7 @@ void StudioView::Quad(Vec3 centre, Vec2 size, float degrees, Color color) {
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
     const float x = corners[i].x * size.x, y = corners[i].y * size.y;
-    v[i] = {ToScreen({centre.x + x * c - y * s, centre.y + x * s + y * c, 0}), col, {0, 0}};
+    v[i] = {view_.ToScreen({centre.x + x * c - y * s, centre.y + x * s + y * c, 0}), col, {0, 0}};
   }
   const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
@@ -66,10 +64,10 @@ void StudioView::Disc(Vec3 centre, float radius, Color color) {
   std::vector<SDL_Vertex> v;
   std::vector<int> idx;
   const SDL_Color col = Sdl(color);
-  v.push_back({ToScreen(centre), col, {0, 0}});
+  v.push_back({view_.ToScreen(centre), col, {0, 0}});
   for (int i = 0; i <= kSides; ++i) {
     const float a = 6.2831853f * static_cast<float>(i) / kSides;
-    v.push_back({ToScreen({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), 0}), col, {0, 0}});
+    v.push_back({view_.ToScreen({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), 0}), col, {0, 0}});
     if (i > 0) idx.insert(idx.end(), {0, i, i + 1});
   }
   SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
@@ -78,9 +76,9 @@ void StudioView::Disc(Vec3 centre, float radius, Color color) {
 void StudioView::Beam(Vec3 top, float width, float length, Color color) {
   SDL_Color bright = Sdl(color), clear = bright;
   clear.a = 0;
-  SDL_Vertex v[3] = {{ToScreen(top), bright, {0, 0}},
-                     {ToScreen({top.x - width, top.y - length, 0}), clear, {0, 0}},
-                     {ToScreen({top.x + width, top.y - length, 0}), clear, {0, 0}}};
+  SDL_Vertex v[3] = {{view_.ToScreen(top), bright, {0, 0}},
+                     {view_.ToScreen({top.x - width, top.y - length, 0}), clear, {0, 0}},
+                     {view_.ToScreen({top.x + width, top.y - length, 0}), clear, {0, 0}}};
   SDL_RenderGeometry(renderer_, nullptr, v, 3, nullptr, 0);
 }
 
@@ -120,8 +118,8 @@ void StudioView::Monitor(const eng::RenderWorld& world, const eng::RenderTexture
           if (canvas.camera == cam.id) ui_.DrawItems(canvas.items, world.strings(), unscaledTime);
     SDL_SetRenderTarget(renderer_, previous);
   }
-  const SDL_FPoint a = ToScreen({p.x - s.x / 2, p.y + s.y / 2, 0});
-  const SDL_FRect dst{a.x, a.y, s.x * scale_, s.y * scale_};
+  const SDL_FPoint a = view_.ToScreen({p.x - s.x / 2, p.y + s.y / 2, 0});
+  const SDL_FRect dst{a.x, a.y, s.x * view_.scale, s.y * view_.scale};
   SDL_RenderCopyF(renderer_, target.texture.get(), nullptr, &dst);
 }
 
@@ -135,12 +133,11 @@ bool StudioView::Draw(const eng::FramePacket& packet, double unscaledTime) {
   if (renderers.empty() && lights.empty() && textures.empty()) return false;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  scale_ = std::min(static_cast<float>(w) / 17, static_cast<float>(h) / 10);
-  origin_ = {static_cast<float>(w) / 2, static_cast<float>(h) / 2};
+  view_ = FrontView::Fit(w, h);
 
   // Back wall and floor.
-  Quad({0, 0.4f, 0}, {17, 9.2f}, 0, {0.07f, 0.06f, 0.12f, 1});
-  Quad({0, -4, 0}, {17, 2.2f}, 0, {0.12f, 0.1f, 0.14f, 1});
+  Quad({0, 0.4f, 0}, {FrontView::kWidth, 9.2f}, 0, {0.07f, 0.06f, 0.12f, 1});
+  Quad({0, -4, 0}, {FrontView::kWidth, 2.2f}, 0, {0.12f, 0.1f, 0.14f, 1});
 
   std::vector<const eng::RendererProxy*> sorted;
   InOrder(renderers, sorted);
@@ -177,10 +174,10 @@ bool StudioView::Draw(const eng::FramePacket& packet, double unscaledTime) {
     Quad(r->position, {s.x, s.y}, 0, c);
     eng::DrawItem glyph;
     glyph.kind = eng::DrawKind::Text;
-    const SDL_FPoint a = ToScreen({r->position.x - s.x / 2, r->position.y + s.y / 2, 0});
-    glyph.rect = {a.x, a.y, s.x * scale_, s.y * scale_};
+    const SDL_FPoint a = view_.ToScreen({r->position.x - s.x / 2, r->position.y + s.y / 2, 0});
+    glyph.rect = {a.x, a.y, s.x * view_.scale, s.y * view_.scale};
     glyph.text = Glyph(strings.Get(r->name));
-    glyph.fontSize = s.y * scale_ * 0.8f;
+    glyph.fontSize = s.y * view_.scale * 0.8f;
     glyph.bold = true;
     glyph.alignment = eng::TextAlignment::MiddleCentre;
     glyph.color = {0.04f, 0.04f, 0.08f, 0.85f};
@@ -204,10 +201,10 @@ bool StudioView::Draw(const eng::FramePacket& packet, double unscaledTime) {
     for (const eng::WorldLabelItem& label : ui->WorldLabels()) {
       eng::UiItem item;
       item.kind = eng::UiItemKind::Text;
-      const SDL_FPoint a = ToScreen(label.position);
-      item.rect = {a.x - 2 * scale_, a.y - 0.4f * scale_, 4 * scale_, 0.8f * scale_};
+      const SDL_FPoint a = view_.ToScreen(label.position);
+      item.rect = {a.x - 2 * view_.scale, a.y - 0.4f * view_.scale, 4 * view_.scale, 0.8f * view_.scale};
       item.name = label.text;
-      item.fontSize = label.fontSize * scale_ / 100;
+      item.fontSize = label.fontSize * view_.scale / 100;
       item.bold = label.bold;
       item.alignment = eng::TextAlignment::MiddleCentre;
       item.color = label.color;

@@ -5,14 +5,14 @@
 // showing its render texture (the world-space canvases of the cameras aimed
 // at it), scene lights as flashes, other renderers as plain shapes and
 // labels outside any canvas (the podiums') as text at their place.
-//
-// World units map to pixels so that x -8.5..8.5 and y -5..5 fit the window.
+// (app/front_view.h maps world units to pixels.)
 #include <SDL2/SDL.h>
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
+#include "app/front_view.h"
 #include "app/sdl_handle.h"
 #include "app/ui_renderer.h"
 #include "engine/core/math.h"
@@ -45,7 +45,6 @@ class StudioView {
     std::vector<uint64_t> shown;    // the versions of the canvases it last showed
     bool used = false;              // seen in this frame's packet
   };
-  SDL_FPoint ToScreen(eng::Vec3 world) const;
   void Quad(eng::Vec3 centre, eng::Vec2 size, float degrees, eng::Color color);
   void Disc(eng::Vec3 centre, float radius, eng::Color color);
   void Beam(eng::Vec3 top, float width, float length, eng::Color color);
@@ -53,8 +52,7 @@ class StudioView {
 
   SDL_Renderer* renderer_;
   UiRenderer& ui_;
-  float scale_ = 1;
-  SDL_FPoint origin_{0, 0};
+  FrontView view_;  // fitted to the output at each Draw
   std::map<uint64_t, Target> targets_;  // by the render texture's id
   std::vector<uint64_t> versions_;      // scratch: a monitor's canvas versions now
 };
