@@ -59,7 +59,7 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& name) 
   const std::filesystem::path root = Resources::Of(engine_).Root();
   const std::filesystem::path file = root / "sounds" / (name + ".wav");
   if (auto it = clips_.find(file.string()); it != clips_.end()) return it->second;
-  std::shared_ptr<const AudioClip> clip = AudioClip::Load(file, root);
+  std::shared_ptr<const AudioClip> clip = AudioClip::Load(file, root, &engine_);
   if (clip) clips_.emplace(file.string(), clip);
   return clip;
 }

@@ -19,8 +19,12 @@ constexpr size_t kMaxSamples = size_t{1} << 28;
 constexpr int kMaxChannels = 64;
 constexpr sf_count_t kChunkFrames = 8192;
 
-void WarnNotLoaded(const std::string& shown, const std::string& reason) {
-  Log::Warning("[Audio] Clip audio non caricata: \"" + shown + "\" (" + reason + ").");
+void WarnNotLoaded(const std::string& shown, const std::string& reason, Engine* engine) {
+  const std::string message = "[Audio] Clip audio non caricata: \"" + shown + "\" (" + reason + ").";
+  if (engine)
+    Log::Warning(message, *engine);
+  else
+    Log::Warning(message);
 }
 
 // The bytes of a sound file, read by libsndfile as if from a file.
@@ -67,13 +71,14 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
       frames_(static_cast<int>(samples.size() / channels)),
       samples_(std::move(samples)) {}
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, const std::filesystem::path& within) {
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, const std::filesystem::path& within,
+                                            Engine* engine) {
   const FileText read = ReadFileText(file, kMaxFileBytes, within);
   if (!read) {
-    WarnNotLoaded(file.string(), read.reason);
+    WarnNotLoaded(file.string(), read.reason, engine);
     return nullptr;
   }
-  return Decode(file.stem().string(), read.text, file.string());
+  return Decode(file.stem().string(), read.text, file.string(), engine);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::string_view bytes) {
@@ -81,18 +86,19 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::string_vi
   return Decode(std::move(name), bytes, shown);
 }
 
-std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::string_view bytes, const std::string& shown) {
+std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::string_view bytes, const std::string& shown,
+                                              Engine* engine) {
   MemoryFile memory{bytes};
   SF_VIRTUAL_IO io = MemoryFile::Io();
   SF_INFO info{};
   std::unique_ptr<SNDFILE, SndFileCloser> sf(sf_open_virtual(&io, SFM_READ, &info, &memory));
   if (!sf) {
-    WarnNotLoaded(shown, sf_strerror(nullptr));
+    WarnNotLoaded(shown, sf_strerror(nullptr), engine);
     return nullptr;
   }
   if (info.channels < 1 || info.channels > kMaxChannels || info.samplerate < 1) {
     WarnNotLoaded(shown, "formato non gestito: " + std::to_string(info.channels) + " canali, " +
-                             std::to_string(info.samplerate) + " Hz");
+                             std::to_string(info.samplerate) + " Hz", engine);
     return nullptr;
   }
 
@@ -108,13 +114,13 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::string_view 
     if (got <= 0) break;
     const size_t count = static_cast<size_t>(got) * channels;
     if (samples.size() + count > limit) {
-      WarnNotLoaded(shown, "troppo lunga");
+      WarnNotLoaded(shown, "troppo lunga", engine);
       return nullptr;
     }
     samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(count));
   }
   if (sf_error(sf.get()) != SF_ERR_NO_ERROR) {
-    WarnNotLoaded(shown, sf_strerror(sf.get()));
+    WarnNotLoaded(shown, sf_strerror(sf.get()), engine);
     return nullptr;
   }
   return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), info.channels, info.samplerate, std::move(samples)));

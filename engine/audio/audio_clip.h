@@ -13,6 +13,8 @@
 
 namespace eng {
 
+class Engine;
+
 enum class AudioDataLoadState { Unloaded, Loading, Loaded, Failed };
 
 class AudioClip {
@@ -23,9 +25,10 @@ class AudioClip {
   // Decodes any file libsndfile reads (WAV, OGG/Vorbis, FLAC, ...). The name is
   // the file stem. A missing or unreadable file, one that is not a regular
   // file or is larger than kMaxFileBytes, and (when `within` is given) one
-  // whose real path leaves that folder give null and a warning naming the file.
+  // whose real path leaves that folder give null and a warning naming the file
+  // (in `engine`'s log when one is given).
   static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file,
-                                         const std::filesystem::path& within = {});
+                                         const std::filesystem::path& within = {}, Engine* engine = nullptr);
   // Decodes the bytes of a sound file held in memory; null and a warning
   // naming `name` when they cannot be decoded.
   static std::shared_ptr<AudioClip> FromBytes(std::string name, std::string_view bytes);
@@ -59,7 +62,8 @@ class AudioClip {
 
  private:
   AudioClip(std::string name, int channels, int frequency, std::vector<float> samples);
-  static std::shared_ptr<AudioClip> Decode(std::string name, std::string_view bytes, const std::string& shown);
+  static std::shared_ptr<AudioClip> Decode(std::string name, std::string_view bytes, const std::string& shown,
+                                           Engine* engine = nullptr);
 
   std::string name_;
   int channels_;

@@ -196,13 +196,16 @@ TEST(CoreWorld, TwoEnginesSideBySideHaveTheirOwnServices) {
   EXPECT_FALSE(source->SetOutputGroup("Nessuno"));
   Resources::Of(tool).SetRoot(content.root);
   EXPECT_EQ(Resources::Of(tool).LoadText("../fuori"), std::nullopt);
+  EXPECT_EQ(AudioSystem::Of(tool).LoadClip("manca"), nullptr);
   Log::Warning("del processo");
   const std::string unknownGroup = "[Audio] Gruppo del mixer sconosciuto: \"Nessuno\".";
   const std::string badName = "[Resources] Nome di risorsa non valido: \"../fuori\".";
+  const std::string noClip = "[Audio] Clip audio non caricata: \"" + (content.root / "sounds" / "manca.wav").string() +
+                             "\" (not found).";
   EXPECT_EQ(gameLog.Warnings(), std::vector<std::string>{unknownGroup});
   EXPECT_EQ(gameLog.Entries().at(0).context, "Speaker");
-  EXPECT_EQ(toolLog.Warnings(), std::vector<std::string>{badName});
-  EXPECT_EQ(everything.Warnings(), (std::vector<std::string>{unknownGroup, badName, "del processo"}));
+  EXPECT_EQ(toolLog.Warnings(), (std::vector<std::string>{badName, noClip}));
+  EXPECT_EQ(everything.Warnings(), (std::vector<std::string>{unknownGroup, badName, noClip, "del processo"}));
 
   // Content folders.
   EXPECT_EQ(Resources::Of(tool).LoadText("only_in_the_tool"), "appunti");
@@ -240,7 +243,7 @@ TEST(CoreWorld, TwoEnginesSideBySideHaveTheirOwnServices) {
   EXPECT_NE(TextMeasure::Of(game).Generation(), TextMeasure::Of(tool).Generation());
 
   toolScene.CreateRoot("Quiet");
-  EXPECT_EQ(everything.Entries().size(), 3u) << "nothing else was logged";
+  EXPECT_EQ(everything.Entries().size(), 4u) << "nothing else was logged";
 }
 
 // An engine's sink takes what no capture of that engine took, so a tool can
