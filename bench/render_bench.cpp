@@ -26,85 +26,81 @@ namespace fs = std::filesystem;
 
 constexpr float kDt = 1.0f / 64;
 
-// The menu after its opening fade, at rest.
-struct IdleMenu {
+// A bundled scene stepped `frames` frames and extracted once: what follows
+// changes nothing.
+struct AtRest {
   eng::LogCapture quiet;
   eng::Engine engine;
-  IdleMenu() {
+  AtRest(const char* scene, int frames) {
     engine.scenes().SetSceneFolder(fs::path(QS_CONTENT_DIR) / "scenes");
-    engine.scenes().LoadSceneNow("MainMenu");
-    for (int i = 0; i < 3 * 64; ++i) engine.Step(kDt);  // the fade is over
-    engine.render().Extract(engine.time().frameCount, engine.screenSize);
+    engine.scenes().LoadSceneNow(scene);
+    for (int i = 0; i < frames; ++i) engine.Step(kDt);
+    Extract();
   }
-  ~IdleMenu() {
-    engine.scenes().UnloadAll();
-  }
+  ~AtRest() { engine.scenes().UnloadAll(); }
+  void Extract() { engine.render().Extract(engine.time().frameCount, engine.screenSize); }
 };
 
-void BM_MainMenuExtract(benchmark::State& state) {
-  IdleMenu menu;
-  eng::RenderWorld& world = menu.engine.render();
+// Extraction after extraction with nothing changed: the packet must stay the
+// one the scene came to rest with.
+void ExtractUnchanged(benchmark::State& state, AtRest& rest, const char* changed) {
+  const eng::RenderWorld& world = rest.engine.render();
   const uint64_t serial = world.packet().serial;
   for (auto _ : state) {
-    world.Extract(menu.engine.time().frameCount, menu.engine.screenSize);
+    rest.Extract();
     benchmark::DoNotOptimize(world.packet().serial);
   }
-  if (world.packet().serial != serial) state.SkipWithError("the idle menu's packet changed");
+  if (world.packet().serial != serial) state.SkipWithError(changed);
+}
+
+// Every extraction a full rebuild.
+void ExtractAnew(benchmark::State& state, AtRest& rest) {
+  eng::RenderWorld& world = rest.engine.render();
+  for (auto _ : state) {
+    world.Invalidate();
+    rest.Extract();
+    benchmark::DoNotOptimize(world.packet().serial);
+  }
+}
+
+// The menu after its opening fade.
+constexpr int kMenuFrames = 3 * 64;
+void CountMenu(benchmark::State& state, AtRest& menu) {
   state.counters["items"] = static_cast<double>(eng::UiProducer::Of(menu.engine).Items().size());
+}
+
+void BM_MainMenuExtract(benchmark::State& state) {
+  AtRest menu("MainMenu", kMenuFrames);
+  ExtractUnchanged(state, menu, "the idle menu's packet changed");
+  CountMenu(state, menu);
 }
 BENCHMARK(BM_MainMenuExtract)->Unit(benchmark::kMicrosecond);
 
 void BM_MainMenuExtract_Baseline(benchmark::State& state) {
-  IdleMenu menu;
-  eng::RenderWorld& world = menu.engine.render();
-  for (auto _ : state) {
-    world.Invalidate();
-    world.Extract(menu.engine.time().frameCount, menu.engine.screenSize);
-    benchmark::DoNotOptimize(world.packet().serial);
-  }
-  state.counters["items"] = static_cast<double>(eng::UiProducer::Of(menu.engine).Items().size());
+  AtRest menu("MainMenu", kMenuFrames);
+  ExtractAnew(state, menu);
+  CountMenu(state, menu);
 }
 BENCHMARK(BM_MainMenuExtract_Baseline)->Unit(benchmark::kMicrosecond);
 
-// The Studio a second into play, extracted once: what follows changes nothing.
-struct StudioAtRest {
-  eng::LogCapture quiet;
-  eng::Engine engine;
-  StudioAtRest() {
-    engine.scenes().SetSceneFolder(fs::path(QS_CONTENT_DIR) / "scenes");
-    engine.scenes().LoadSceneNow("Studio");
-    for (int i = 0; i < 64; ++i) engine.Step(kDt);
-    engine.render().Extract(engine.time().frameCount, engine.screenSize);
-  }
-  ~StudioAtRest() { engine.scenes().UnloadAll(); }
-  void Count(benchmark::State& state) const {
-    state.counters["renderers"] = static_cast<double>(engine.render().Items<eng::RendererProxy>().size());
-    state.counters["writers"] = static_cast<double>(engine.render().WriterCount());
-  }
-};
+// The Studio a second into play.
+constexpr int kStudioFrames = 64;
+void CountStudio(benchmark::State& state, const AtRest& studio) {
+  state.counters["renderers"] = static_cast<double>(studio.engine.render().Items<eng::RendererProxy>().size());
+  state.counters["writers"] = static_cast<double>(studio.engine.render().WriterCount());
+}
 
 void BM_StudioExtract(benchmark::State& state) {
-  StudioAtRest studio;
-  eng::RenderWorld& world = studio.engine.render();
-  const uint64_t serial = world.packet().serial;
-  for (auto _ : state) {
-    world.Extract(studio.engine.time().frameCount, studio.engine.screenSize);
-    benchmark::DoNotOptimize(world.packet().serial);
-  }
-  if (world.packet().serial != serial) state.SkipWithError("the resting studio's packet changed");
-  studio.Count(state);
+  AtRest studio("Studio", kStudioFrames);
+  ExtractUnchanged(state, studio, "the resting studio's packet changed");
+  CountStudio(state, studio);
 }
 BENCHMARK(BM_StudioExtract)->Unit(benchmark::kMicrosecond);
 
 void BM_StudioExtract_Baseline(benchmark::State& state) {
-  StudioAtRest studio;
-  eng::RenderWorld& world = studio.engine.render();
-  for (auto _ : state) {
-    world.Invalidate();
-    world.Extract(studio.engine.time().frameCount, studio.engine.screenSize);
-    benchmark::DoNotOptimize(world.packet().serial);
-  }
-  studio.Count(state);
+  AtRest studio("Studio", kStudioFrames);
+  ExtractAnew(state, studio);
+  CountStudio(state, studio);
 }
 BENCHMARK(BM_StudioExtract_Baseline)->Unit(benchmark::kMicrosecond);
 

@@ -10,10 +10,9 @@
 
 namespace {
 
+using apptest::Has;
 using apptest::TempDir;
 namespace fs = std::filesystem;
-
-bool Has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }
 
 TEST(QuizshowConsole, TypedStudioCommandsRunAndSayWhatHappened) {
   TempDir dir;

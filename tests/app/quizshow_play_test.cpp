@@ -7,6 +7,7 @@
 
 namespace {
 
+using apptest::Has;
 using apptest::RunQuizshow;
 using apptest::TempDir;
 namespace fs = std::filesystem;
@@ -58,8 +59,6 @@ class Png {
                                        << ") want (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b)
                                        << ")";
 }
-
-bool Has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }
 
 TEST(QuizshowPlay, ScriptClicksTypesPrintsAndTheScreenshotShowsTheScene) {
   TempDir dir;

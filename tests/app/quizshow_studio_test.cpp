@@ -12,6 +12,7 @@
 
 namespace {
 
+using apptest::Has;
 using apptest::TempDir;
 namespace fs = std::filesystem;
 
@@ -39,7 +40,6 @@ struct Shot {
 };
 
 bool Near(SDL_Color c, int r, int g, int b) { return std::abs(c.r - r) <= 6 && std::abs(c.g - g) <= 6 && std::abs(c.b - b) <= 6; }
-bool Has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }
 
 TEST(QuizshowStudio, HeadlessRunShowsTheRunningLightPodiumsAndCaptions) {
   TempDir dir;

@@ -25,6 +25,25 @@ std::string Read(const fs::path& file) {
   return ss.str();
 }
 
+// Takes the markers ("Ancora ...") out of Studio/Ancore in `doc` and returns
+// them, name and position each, in the order they stood.
+ordered_json TakeMarkers(ordered_json& doc) {
+  ordered_json taken = ordered_json::array();
+  for (auto& root : doc["objects"]) {
+    if (root["name"] != "Studio") continue;
+    for (auto& child : root["children"]) {
+      if (child["name"] != "Ancore") continue;
+      auto& list = child["children"];
+      for (size_t i = list.size(); i-- > 0;)
+        if (list[i]["name"].get<std::string>().rfind("Ancora ", 0) == 0) {
+          taken.insert(taken.begin(), ordered_json{{"name", list[i]["name"]}, {"position", list[i]["position"]}});
+          list.erase(i);
+        }
+    }
+  }
+  return taken;
+}
+
 const char* kSmall = R"J({"objects": [
   {"name": "Studio", "components": [{"type": "TvStudioController", "conduttoreAnchor": "Studio/Posti/H",
       "concorrente1AnchorAnchor": "Studio/Posti/C1", "concorrente2AnchorAnchor": "Studio/Posti/C2",
@@ -104,22 +123,10 @@ TEST(QuizshowTool, RoundTripOnACopyOfTheTvEpisode) {
 
   // The episode without its tools and markers, given a bare timeline.
   ordered_json doc = ordered_json::parse(before);
-  ordered_json committed = ordered_json::array();
   auto& roots = doc["objects"];
   for (size_t i = roots.size(); i-- > 0;)
     if (roots[i]["name"] == "Strumenti") roots.erase(i);
-  for (auto& root : roots) {
-    if (root["name"] != "Studio") continue;
-    for (auto& child : root["children"]) {
-      if (child["name"] != "Ancore") continue;
-      auto& list = child["children"];
-      for (size_t i = list.size(); i-- > 0;)
-        if (list[i]["name"].get<std::string>().rfind("Ancora ", 0) == 0) {
-          committed.insert(committed.begin(), ordered_json{{"name", list[i]["name"]}, {"position", list[i]["position"]}});
-          list.erase(i);
-        }
-    }
-  }
+  const ordered_json committed = TakeMarkers(doc);
   ASSERT_EQ(committed.size(), 5u);
   doc["objects"].push_back({{"name", "Strumenti"}, {"components", {{{"type", "PuntataTimeline"}}}}});
   apptest::WriteFile(scene, doc.dump(1));
@@ -137,19 +144,7 @@ TEST(QuizshowTool, RoundTripOnACopyOfTheTvEpisode) {
   ordered_json& markers = written["objects"][doc["objects"].size() - 1];
   EXPECT_EQ(markers["name"], "Strumenti");
   written["objects"].back() = doc["objects"].back();
-  ordered_json made = ordered_json::array();
-  for (auto& root : written["objects"]) {
-    if (root["name"] != "Studio") continue;
-    for (auto& child : root["children"]) {
-      if (child["name"] != "Ancore") continue;
-      auto& list = child["children"];
-      for (size_t i = list.size(); i-- > 0;)
-        if (list[i]["name"].get<std::string>().rfind("Ancora ", 0) == 0) {
-          made.insert(made.begin(), ordered_json{{"name", list[i]["name"]}, {"position", list[i]["position"]}});
-          list.erase(i);
-        }
-    }
-  }
+  const ordered_json made = TakeMarkers(written);
   EXPECT_EQ(written, doc);
   EXPECT_EQ(made, committed);
 
