@@ -23,6 +23,11 @@ std::vector<Object*> Scene::Roots() const {
   return out;
 }
 
+Object* Scene::RootAt(size_t index) const {
+  Object* root = roots_[index].get();
+  return root->IsDestroyed() ? nullptr : root;
+}
+
 Object* Scene::CreateRoot(std::string n, int index) {
   auto o = std::make_unique<Object>(std::move(n));
   Object* raw = o.get();

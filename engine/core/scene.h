@@ -37,6 +37,9 @@ class Scene {
   const std::string& name() const { return name_; }
   bool IsLoaded() const { return loaded_; }
   std::vector<Object*> Roots() const;
+  // The roots in place, for walks made every frame: null for a root being destroyed.
+  size_t RootCount() const { return roots_.size(); }
+  Object* RootAt(size_t index) const;
   Object* CreateRoot(std::string name, int index = -1);
   // An object by its path from a root, "Root/Child"; null when missing.
   Object* Find(const std::string& path) const;
@@ -84,6 +87,9 @@ class SceneManager {
   Scene* Active() const { return scenes_.empty() ? nullptr : scenes_.front().get(); }
   std::string ActiveSceneName() const { return Active() ? Active()->name() : std::string(); }
   std::vector<Scene*> Loaded() const;
+  // The loaded scenes in place, for walks made every frame.
+  size_t LoadedCount() const { return scenes_.size(); }
+  Scene* LoadedAt(size_t index) const { return scenes_[index].get(); }
   // Runs a requested load; failures are logged and the current scene stays.
   void ProcessPending();
   // Raised with the scene's name after a requested load has failed and been

@@ -67,12 +67,23 @@ RectTransform* RectOf(const Object& object) {
 }
 }  // namespace
 
+namespace {
+// A root canvas covers its surface.
+UiFrame RootFrame(const Canvas& root) {
+  const Vec2 s = root.Surface();
+  const float k = root.ScaleFactor();
+  return {{0, 0, s.x, s.y}, {k, k}};
+}
+}  // namespace
+
 UiFrame ChildFrame(const UiFrame& parent, const Object& child) {
-  if (const Canvas* root = RootCanvasOn(child)) {
-    const Vec2 s = root->Surface();
-    const float k = root->ScaleFactor();
-    return {{0, 0, s.x, s.y}, {k, k}};
-  }
+  if (const Canvas* root = RootCanvasOn(child)) return RootFrame(*root);
+  if (auto* rt = RectOf(child)) return Place(*rt, parent, child);
+  return parent;
+}
+
+UiFrame ChildFrame(const UiFrame& parent, const Object& child, const Canvas& root) {
+  if (&child == root.object()) return RootFrame(root);
   if (auto* rt = RectOf(child)) return Place(*rt, parent, child);
   return parent;
 }

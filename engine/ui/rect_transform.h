@@ -28,6 +28,8 @@
 
 namespace eng {
 
+class Canvas;
+
 class RectTransform : public Component {
  public:
   RectTransform() { AddKindBits(ui_kind::kRectTransform); }
@@ -64,5 +66,8 @@ struct UiFrame {
 UiFrame FrameOf(const Object& object);
 // The frame of `child` given its parent's frame (cheaper than FrameOf in a walk).
 UiFrame ChildFrame(const UiFrame& parent, const Object& child);
+// The same inside a walk down from the root canvas `root`: the walk knows
+// which canvas lays the tree out, so nothing is looked up.
+UiFrame ChildFrame(const UiFrame& parent, const Object& child, const Canvas& root);
 
 }  // namespace eng

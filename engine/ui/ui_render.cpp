@@ -56,8 +56,12 @@ void FindRootCanvases(Object& o, std::vector<Canvas*>& out, std::vector<Canvas*>
 void RootCanvases(Engine& engine, std::vector<Canvas*>& out, std::vector<Canvas*>* world = nullptr) {
   out.clear();
   if (world) world->clear();
-  for (Scene* s : engine.scenes().Loaded())
-    for (Object* root : s->Roots()) FindRootCanvases(*root, out, world);
+  const SceneManager& scenes = engine.scenes();
+  for (size_t i = 0; i < scenes.LoadedCount(); ++i) {
+    const Scene& s = *scenes.LoadedAt(i);
+    for (size_t r = 0; r < s.RootCount(); ++r)
+      if (Object* root = s.RootAt(r)) FindRootCanvases(*root, out, world);
+  }
   std::stable_sort(out.begin(), out.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 }
@@ -74,8 +78,8 @@ struct Clip {
 // from its parent's (the root canvas covers the screen), alpha, pointer
 // blocking and mask clipping are carried down, children are visited in place.
 template <class Visitor>
-void Walk(Object& o, const UiFrame& frame, float parentAlpha, bool parentBlocks, const Clip& parentClip,
-          Visitor& visit) {
+void Walk(const Canvas& root, Object& o, const UiFrame& frame, float parentAlpha, bool parentBlocks,
+          const Clip& parentClip, Visitor& visit) {
   if (o.IsDestroyed()) return;  // already torn down (destroyed while being created)
   float alpha = parentAlpha;
   bool blocks = parentBlocks;
@@ -102,15 +106,15 @@ void Walk(Object& o, const UiFrame& frame, float parentAlpha, bool parentBlocks,
   for (int i = 0; i < o.ChildCount(); ++i) {
     Object& child = *o.Child(i);
     if (!child.ActiveInHierarchy()) continue;
-    Walk(child, ChildFrame(frame, child), alpha, blocks, clip, visit);
+    Walk(root, child, ChildFrame(frame, child, root), alpha, blocks, clip, visit);
   }
 }
 
 template <class Visitor>
 void WalkCanvas(Canvas& canvas, Visitor& visit) {
   Object& root = *canvas.object();
-  Walk(root, FrameOf(root), CanvasGroup::AlphaAt(root.Parent()), CanvasGroup::BlocksRaycastsAt(root.Parent()), Clip{},
-       visit);
+  Walk(canvas, root, FrameOf(root), CanvasGroup::AlphaAt(root.Parent()), CanvasGroup::BlocksRaycastsAt(root.Parent()),
+       Clip{}, visit);
 }
 
 // Collects raycast targets; the last one holding the point is on top.

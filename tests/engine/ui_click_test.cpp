@@ -189,3 +189,16 @@ TEST(UiClickScene, UnknownUiFieldIsAClearError) {
     EXPECT_NE(std::string(e.what()).find("unknown field 'interactible' of Button"), std::string::npos) << e.what();
   }
 }
+
+// A canvas inside another is an element of the outer tree: its rectangle
+// places it, and what lies in it is hit where it is drawn.
+TEST_F(UiClick, CanvasInsideACanvasIsPlacedByItsRectangle) {
+  front->object()->SetActive(false);
+  back->object()->SetActive(false);
+  Object* inner = Element(canvas, "Inner", {300, 200}, {400, 300});
+  inner->AddComponent<Canvas>();
+  Button* b = MakeButton(inner, "InInner", {10, 10}, {100, 50});
+  EXPECT_EQ(HitTest(engine, {350, 230}), b->object());
+  EXPECT_EQ(HitTest(engine, {50, 30}), nullptr) << "not at the screen's corner";
+  EXPECT_EQ(CentreOf(b->object()), (Vec2{360, 235}));
+}
