@@ -16,7 +16,6 @@ namespace direction {
 QS_COMPONENT(AudioSourceWavTap, "AudioSourceWavTap") {}
 QS_COMPONENT(AudioSourceWavRecorder, "AudioSourceWavRecorder") {}
 
-eng::Ref<AudioSourceWavRecorder> AudioSourceWavRecorder::istanza_;
 
 // ---------------------------------------------------------------------------
 // The tap
@@ -80,14 +79,14 @@ void Controlla(const std::vector<eng::AudioSource*>& sources, const std::vector<
 void AudioSourceWavRecorder::Avvia(eng::Engine& engine, const std::vector<eng::AudioSource*>& sources,
                                    const std::vector<std::string>& percorsi) {
   Controlla(sources, percorsi);
-  Ferma();
+  Ferma(engine);
   eng::Scene* scena = engine.scenes().Active();
   if (!scena) scena = &engine.scenes().CreateScene("Registrazione");
   eng::Object* oggetto = scena->CreateRoot(kNomeOggetto);
   oggetto->hiddenInHierarchy = true;
   oggetto->notSaved = true;
   auto* recorder = oggetto->AddComponent<AudioSourceWavRecorder>();
-  istanza_ = recorder;
+  engine.singletons().Set(recorder);
   const eng::AudioMixer& mixer = eng::AudioSystem::Of(engine).Mixer();
   for (size_t i = 0; i < sources.size(); ++i) {
     Sorgente s;
@@ -101,12 +100,16 @@ void AudioSourceWavRecorder::Avvia(eng::Engine& engine, const std::vector<eng::A
   for (Sorgente& s : recorder->sorgenti_) s.scrittore->Avvia(inizio);
 }
 
-void AudioSourceWavRecorder::Ferma() {
-  AudioSourceWavRecorder* r = istanza_.get();
+void AudioSourceWavRecorder::Ferma(eng::Engine& engine) {
+  AudioSourceWavRecorder* r = Istanza(engine);
   if (!r) return;
   r->Chiudi();
   eng::Destroy(r->object());
-  istanza_ = nullptr;
+  engine.singletons().Release(r);
+}
+
+AudioSourceWavRecorder* AudioSourceWavRecorder::Istanza(const eng::Engine& engine) {
+  return engine.singletons().Get<AudioSourceWavRecorder>();
 }
 
 AudioSourceWavTap* AudioSourceWavRecorder::AggiungiTap(eng::AudioSource& source,
@@ -153,7 +156,7 @@ void AudioSourceWavRecorder::Chiudi() {
 
 void AudioSourceWavRecorder::OnDestroy() {
   Chiudi();
-  if (istanza_.get() == this) istanza_ = nullptr;  // never a newer recording's
+  engine().singletons().Release(this);  // never a newer recording's
 }
 
 }  // namespace direction

@@ -3,8 +3,9 @@
 // WAV file of its own, all from one common audio-clock time so the files line
 // up sample for sample.
 //
-// AudioSourceWavRecorder::Avvia starts a recording (finishing a running one
-// first) and Ferma finishes it. While it runs, one recorder lives on a hidden
+// AudioSourceWavRecorder::Avvia starts a recording in an engine (finishing
+// that engine's running one first) and Ferma finishes it. While it runs, one
+// recorder per engine (its single-instance slot) lives on a hidden
 // object "[Registrazione audio separata]" of the active scene; in the late
 // pass it puts a fresh tap on a source whose object came back active and
 // drains every writer, so files are written on the main thread only.
@@ -63,10 +64,10 @@ class AudioSourceWavRecorder : public eng::Component {
   // folder or file that cannot be made (Ferma finishes those that started).
   static void Avvia(eng::Engine& engine, const std::vector<eng::AudioSource*>& sources,
                     const std::vector<std::string>& percorsi);
-  // Finishes every file of the running recording; nothing when none runs.
-  static void Ferma();
-  // The recorder of the running recording, or null.
-  static AudioSourceWavRecorder* Istanza() { return istanza_.get(); }
+  // Finishes every file of the engine's running recording; nothing when none runs.
+  static void Ferma(eng::Engine& engine);
+  // The recorder of the engine's running recording, or null.
+  static AudioSourceWavRecorder* Istanza(const eng::Engine& engine);
 
   // The writers, in the order of the sources (for progress and tests).
   std::vector<const WavScrittore*> Scrittori() const;
@@ -86,7 +87,6 @@ class AudioSourceWavRecorder : public eng::Component {
   void Chiudi();
   static AudioSourceWavTap* AggiungiTap(eng::AudioSource& source, std::shared_ptr<WavScrittore> scrittore);
 
-  static eng::Ref<AudioSourceWavRecorder> istanza_;
   std::vector<Sorgente> sorgenti_;
 };
 

@@ -37,7 +37,7 @@ RecordDriver::~RecordDriver() {
   if (RegiaController* regia = regia_.get()) regia->StopRoutine(avvio_);
   avviata_.Disconnect();
   terminata_.Disconnect();
-  if (registra_) AudioSourceWavRecorder::Ferma();
+  if (registra_) AudioSourceWavRecorder::Ferma(engine_);
 }
 
 bool RecordDriver::Mio(const RegiaController& regia) const {
@@ -109,7 +109,7 @@ void RecordDriver::OnAvviata(RegiaController& regia) {
     registra_ = true;
     regia_ = &regia;
   } catch (const WavError& e) {
-    AudioSourceWavRecorder::Ferma();
+    AudioSourceWavRecorder::Ferma(engine_);
     errore_ = e.what();
     finito_ = true;
   }
@@ -117,7 +117,7 @@ void RecordDriver::OnAvviata(RegiaController& regia) {
 
 void RecordDriver::OnTerminata(RegiaController& regia) {
   if (!Mio(regia) || !registra_) return;
-  AudioSourceWavRecorder::Ferma();
+  AudioSourceWavRecorder::Ferma(engine_);
   registra_ = false;
   finito_ = true;
 }

@@ -100,6 +100,7 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   // The per-world single instances (engine/core/singletons.h).
   Singletons& singletons() { return singletons_; }
+  const Singletons& singletons() const { return singletons_; }
   // What the engine shows; the front end reads render().packet().
   RenderWorld& render() { return render_; }
   const RenderWorld& render() const { return render_; }

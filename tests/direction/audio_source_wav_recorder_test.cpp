@@ -44,7 +44,7 @@ struct RecordWorld {
     scene = &engine.scenes().CreateScene("Studio");
   }
   ~RecordWorld() {
-    AudioSourceWavRecorder::Ferma();
+    AudioSourceWavRecorder::Ferma(engine);
     engine.scenes().UnloadAll();
   }
   eng::AudioSource* Source(const std::string& name, float left, float right, bool active = true) {
@@ -93,8 +93,8 @@ TEST(AudioSourceWavRecorder, SourcesStartedApartLineUpOnOneCommonStart) {
   const double bStarts = w.Clock();
   w.Steps(64);
   const double stop = w.Clock();
-  AudioSourceWavRecorder::Ferma();
-  EXPECT_EQ(AudioSourceWavRecorder::Istanza(), nullptr);
+  AudioSourceWavRecorder::Ferma(w.engine);
+  EXPECT_EQ(AudioSourceWavRecorder::Istanza(w.engine), nullptr);
 
   const auto ra = ReadWav(dir.path() / "a.wav"), rb = ReadWav(dir.path() / "b.wav");
   ASSERT_TRUE(ra.ok && rb.ok) << ra.error << rb.error;
@@ -137,7 +137,7 @@ TEST(AudioSourceWavRecorder, BadListsAreRejectedBeforeAnythingIsMade) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_THROW(AudioSourceWavRecorder::Avvia(w.engine, c.sources, c.paths), WavError);
-    EXPECT_EQ(AudioSourceWavRecorder::Istanza(), nullptr);
+    EXPECT_EQ(AudioSourceWavRecorder::Istanza(w.engine), nullptr);
     EXPECT_EQ(w.scene->Find(AudioSourceWavRecorder::kNomeOggetto), nullptr);
     EXPECT_EQ(a->object()->GetComponent<AudioSourceWavTap>(), nullptr);
     EXPECT_FALSE(fs::exists(dir.path() / "x"));
@@ -153,9 +153,9 @@ TEST(AudioSourceWavRecorder, AFolderThatCannotBeMadeStopsTheLaterWritersOnly) {
   const fs::path good = dir.path() / "a.wav";
   EXPECT_THROW(AudioSourceWavRecorder::Avvia(w.engine, {a, b}, {good.string(), (dir.path() / "file" / "b.wav").string()}),
                WavError);
-  ASSERT_NE(AudioSourceWavRecorder::Istanza(), nullptr);
+  ASSERT_NE(AudioSourceWavRecorder::Istanza(w.engine), nullptr);
   w.Steps(8);
-  AudioSourceWavRecorder::Ferma();
+  AudioSourceWavRecorder::Ferma(w.engine);
   const auto r = ReadWav(good);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.frames, 8 * 750);
@@ -175,7 +175,7 @@ TEST(AudioSourceWavRecorder, ARecordingEndsHoweverItsSceneGoes) {
     wavtest::ExpectConsistent(first, 2, 4 * 750);
     w.Steps(2);
     EXPECT_EQ(a->object()->GetComponents<AudioSourceWavTap>().size(), 1u);
-    AudioSourceWavRecorder::Ferma();
+    AudioSourceWavRecorder::Ferma(w.engine);
     wavtest::ExpectConsistent(second, 2, 2 * 750);
   }
   {
@@ -185,7 +185,7 @@ TEST(AudioSourceWavRecorder, ARecordingEndsHoweverItsSceneGoes) {
     AudioSourceWavRecorder::Avvia(w.engine, {a}, {first.string()});
     w.Steps(5);
     w.engine.scenes().UnloadAll();
-    EXPECT_EQ(AudioSourceWavRecorder::Istanza(), nullptr);
+    EXPECT_EQ(AudioSourceWavRecorder::Istanza(w.engine), nullptr);
     wavtest::ExpectConsistent(first, 2, 5 * 750);
   }
   {
@@ -197,7 +197,7 @@ TEST(AudioSourceWavRecorder, ARecordingEndsHoweverItsSceneGoes) {
     w.Steps(3);
     eng::Destroy(b->object());
     w.Steps(5);
-    AudioSourceWavRecorder::Ferma();
+    AudioSourceWavRecorder::Ferma(w.engine);
     const auto rb = ReadWav(second);
     ASSERT_TRUE(rb.ok);
     EXPECT_EQ(rb.frames, 8 * 750);
@@ -205,11 +205,28 @@ TEST(AudioSourceWavRecorder, ARecordingEndsHoweverItsSceneGoes) {
     EXPECT_EQ(rb.samples.back(), 0.0f);
   }
   {
+    SCOPED_TRACE("two engines record apart: stopping one leaves the other's files growing");
+    RecordWorld w, other;
+    auto* a = w.Source("A", 0.25f, 0.25f);
+    auto* b = other.Source("B", 0.5f, 0.5f);
+    AudioSourceWavRecorder::Avvia(w.engine, {a}, {first.string()});
+    AudioSourceWavRecorder::Avvia(other.engine, {b}, {second.string()});
+    w.Steps(2);
+    other.Steps(2);
+    AudioSourceWavRecorder::Ferma(w.engine);
+    EXPECT_EQ(AudioSourceWavRecorder::Istanza(w.engine), nullptr);
+    ASSERT_NE(AudioSourceWavRecorder::Istanza(other.engine), nullptr);
+    other.Steps(3);
+    AudioSourceWavRecorder::Ferma(other.engine);
+    wavtest::ExpectConsistent(first, 2, 2 * 750);
+    wavtest::ExpectConsistent(second, 2, 5 * 750);
+  }
+  {
     SCOPED_TRACE("empty lists: an empty recording that Ferma removes");
     RecordWorld w;
     AudioSourceWavRecorder::Avvia(w.engine, {}, {});
     EXPECT_NE(w.scene->Find(AudioSourceWavRecorder::kNomeOggetto), nullptr);
-    AudioSourceWavRecorder::Ferma();
+    AudioSourceWavRecorder::Ferma(w.engine);
     w.Steps(1);
     EXPECT_EQ(w.scene->Find(AudioSourceWavRecorder::kNomeOggetto), nullptr);
   }
@@ -252,7 +269,7 @@ TEST(RecordingKilled, FilesHoldWhatWasWrittenBeforeTheKill) {
       if (i == 10) b->Stop();  // one source falls silent: its file still grows at the next sound
       if (i == 20) b->Play();
       int64_t counts[2] = {};
-      const auto writers = AudioSourceWavRecorder::Istanza()->Scrittori();
+      const auto writers = AudioSourceWavRecorder::Istanza(w.engine)->Scrittori();
       for (int k = 0; k < 2; ++k) counts[k] = writers[static_cast<size_t>(k)]->FrameScritti();
       if (::write(pipefd[1], counts, sizeof counts) != static_cast<ssize_t>(sizeof counts)) ::_exit(3);
     }
@@ -344,7 +361,7 @@ TEST(AudioSourceWavRecorderThreads, TapsComeAndGoWhileTheDeviceMixes) {
       w.Steps(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    AudioSourceWavRecorder::Ferma();
+    AudioSourceWavRecorder::Ferma(w.engine);
     const auto r = ReadWav(file);
     ASSERT_TRUE(r.ok) << r.error;
     wavtest::ExpectConsistent(file, 2, r.frames);

@@ -50,7 +50,7 @@ struct EpisodeWorld {
     });
   }
   ~EpisodeWorld() {
-    direction::AudioSourceWavRecorder::Ferma();
+    direction::AudioSourceWavRecorder::Ferma(engine);
     engine.scenes().UnloadAll();
   }
   void Step(int frames) {
