@@ -16,6 +16,7 @@
 namespace eng {
 namespace {
 
+#ifndef QS_POOL_BYPASS
 constexpr std::size_t kGrain = 16;  // the heap's own alignment
 constexpr std::size_t kLargest = 1024;
 constexpr std::size_t kChunkBytes = 64 * 1024;
@@ -74,6 +75,7 @@ BlockPool& Pool() {
   static BlockPool* pool = new BlockPool;
   return *pool;
 }
+#endif
 
 }  // namespace
 
@@ -84,7 +86,7 @@ void* PoolAllocate(std::size_t size) {
   return ::operator new(size);
 }
 
-void PoolRelease(void* p, std::size_t size) noexcept {
+void PoolRelease(void* p, [[maybe_unused]] std::size_t size) noexcept {
   if (!p) return;
 #ifndef QS_POOL_BYPASS
   if (size > 0 && size <= kLargest) {
