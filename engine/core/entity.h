@@ -33,9 +33,9 @@ class Entity {
   static void* operator new(std::size_t size) { return PoolAllocate(size); }
   static void operator delete(void* p, std::size_t size) noexcept { PoolRelease(p, size); }
   static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
-  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
-    ::operator delete(p, size, a);
-  }
+  // The unsized form: clang declares the sized global one only with
+  // -fsized-deallocation.
+  static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
  protected:
   Entity();
