@@ -60,7 +60,7 @@ std::vector<eng::SkinnedMesh*> BlendshapeMultipliers::Meshes() const {
 }
 
 void BlendshapeMultipliers::RefreshBindings() {
-  GiveBackAll(bindings_);
+  GiveBackNow(*this, bindings_);
   bindings_.clear();
   std::unordered_set<const eng::SkinnedMesh*> handled;
   for (eng::SkinnedMesh* m : Meshes()) {
@@ -82,7 +82,7 @@ void BlendshapeMultipliers::RefreshBindings() {
 void BlendshapeMultipliers::OnEnable() { JoinOverlays(*this, *this); }
 
 void BlendshapeMultipliers::OnDisable() {
-  GiveBackWrites();
+  GiveBackNow(*this, bindings_);
   LeaveOverlays(*this);
 }
 

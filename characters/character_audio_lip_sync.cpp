@@ -55,7 +55,7 @@ std::vector<CharacterAudioLipSync::MouthShape> CharacterAudioLipSync::DefaultSha
 }
 
 void CharacterAudioLipSync::RefreshBindings() {
-  GiveBackAll(bindings_);
+  GiveBackNow(*this, bindings_);
   bindings_.clear();
   controlledNames_.clear();
   if (!audioSource) audioSource = eng::Ref<eng::AudioSource>(object()->GetComponentInChildren<eng::AudioSource>(true));
@@ -117,7 +117,7 @@ void CharacterAudioLipSync::OnEnable() {
 }
 
 void CharacterAudioLipSync::OnDisable() {
-  GiveBackWrites();
+  GiveBackNow(*this, bindings_);
   LeaveOverlays(*this);
   drivers_.fill(0);
   for (auto& b : bindings_) b.current = 0;

@@ -42,7 +42,7 @@ void CharacterAutoBlink::BlinkNow() {
 }
 
 void CharacterAutoBlink::RefreshBindings() {
-  GiveBackAll(bindings_);
+  GiveBackNow(*this, bindings_);
   bindings_.clear();
   ShapeNameSet wanted;
   for (auto& s : blinkShapes)
@@ -70,7 +70,7 @@ void CharacterAutoBlink::OnEnable() {
 }
 
 void CharacterAutoBlink::OnDisable() {
-  GiveBackWrites();
+  GiveBackNow(*this, bindings_);
   LeaveOverlays(*this);
 }
 

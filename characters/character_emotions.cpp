@@ -87,7 +87,10 @@ void CharacterEmotions::RefreshBindings() {
 void CharacterEmotions::SetEmotion(int presetIndex) {
   if (!EngineOf(*this).IsPlaying() || !IsActiveAndEnabled()) return;
   if (presetIndex < -1 || presetIndex >= static_cast<int>(presets.size())) return;
-  if (!controlling_) RefreshBindings();
+  if (!controlling_) {
+    RefreshBindings();
+    GiveBackLaterWriters(*this);  // the bases are read below
+  }
   const EmotionPreset* preset = presetIndex >= 0 ? &presets[static_cast<size_t>(presetIndex)] : nullptr;
   for (auto& b : bindings_) {
     eng::SkinnedMesh* m = b.renderer.get();
@@ -132,6 +135,7 @@ float CharacterEmotions::CurrentBase(Binding& b) const {
 
 void CharacterEmotions::ReleaseEmotion() {
   if (!controlling_) return;
+  GiveBackLaterWriters(*this);
   for (auto& b : bindings_)
     if (eng::SkinnedMesh* m = b.renderer.get()) m->SetBlendShapeWeight(b.index, CurrentBase(b));
   controlling_ = false;

@@ -134,6 +134,7 @@ void CharacterLipSync::StopAudio() {
 }
 
 void CharacterLipSync::ReleaseMouth() {
+  if (driving_) GiveBackLaterWriters(*this);
   if (driving_)
     for (auto& b : bindings_)
       if (eng::SkinnedMesh* m = b.renderer.get()) m->SetBlendShapeWeight(b.index, b.original);

@@ -100,6 +100,10 @@ void JoinOverlays(eng::Component& owner, eng::AnimationOverlay& overlay) {
 
 void LeaveOverlays(eng::Component& owner) { eng::AnimationSystem::Of(EngineOf(owner)).RemoveOverlay(owner); }
 
+void GiveBackLaterWriters(const eng::Component& writer) {
+  eng::AnimationSystem::Of(EngineOf(writer)).GiveBackAbove(writer);
+}
+
 void from_json(const nlohmann::json& j, ShapeWeight& s) {
   if (!j.is_object()) throw nlohmann::json::type_error::create(302, "expected {\"blendShape\", \"weight\"}", &j);
   if (auto it = j.find("blendShape"); it != j.end()) s.blendShape = it->get<std::string>();

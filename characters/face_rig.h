@@ -9,7 +9,8 @@
 // eye copy (900), the emotions (1000), the lip syncs and the blinking (1100)
 // and the multipliers (1200). The overlays among them (voice lip sync,
 // blinking, multipliers) give their writes back before the next animation,
-// the last writer first (engine/anim/animation_system.h).
+// the last writer first (engine/anim/animation_system.h); a component that
+// puts weights back at any other time first has the later writers give back.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -86,6 +87,19 @@ inline float UnscaledDt(const eng::Component& c) { return EngineOf(c).time().uns
 // Joins and leaves the animation system's give-back pass.
 void JoinOverlays(eng::Component& owner, eng::AnimationOverlay& overlay);
 void LeaveOverlays(eng::Component& owner);
+// Before `writer` puts weights back outside the give-back pass (a release, a
+// disable, a rebinding): the overlays that wrote after it this frame (the
+// multipliers over the emotions, say) give back first, so it finds its own
+// writes, not their scaled copies, and puts back the true base.
+void GiveBackLaterWriters(const eng::Component& writer);
+
+// An overlay's own writes put back outside the give-back pass (disabled,
+// rebinding): the later writers first, then its own.
+template <class B>
+void GiveBackNow(const eng::Component& writer, std::vector<B>& bindings) {
+  GiveBackLaterWriters(writer);
+  GiveBackAll(bindings);
+}
 
 // A blendshape name and a weight on the 0..100 scale: the entries of an
 // emotion preset and of a viseme.

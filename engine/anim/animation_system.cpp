@@ -1,6 +1,7 @@
 #include "engine/anim/animation_system.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
@@ -29,7 +30,11 @@ void AnimationSystem::RemoveAnimator(const Animator& animator) {
   std::erase_if(animators_, [&](const Ref<Animator>& a) { return !a || a.get() == &animator; });
 }
 
-void AnimationSystem::GiveBack() {
+void AnimationSystem::GiveBack() { GiveBackOrderedAbove(std::numeric_limits<int64_t>::min()); }
+
+void AnimationSystem::GiveBackAbove(const Component& writer) { GiveBackOrderedAbove(writer.ExecutionOrder()); }
+
+void AnimationSystem::GiveBackOrderedAbove(int64_t executionOrder) {
   std::erase_if(overlays_, [](const OverlayEntry& e) { return !e.owner; });
   // The late pass wrote in ascending execution order (ties: the order the
   // overlays joined); unwinding goes the other way. Removals keep the order,
@@ -47,7 +52,10 @@ void AnimationSystem::GiveBack() {
   std::vector<std::pair<Component*, AnimationOverlay*>> pass;
   pass.swap(givingBack_);
   pass.clear();
-  for (auto& e : overlays_) pass.emplace_back(e.owner.get(), e.overlay);
+  for (auto& e : overlays_) {
+    if (e.owner->ExecutionOrder() <= executionOrder) break;  // sorted: the rest write earlier
+    pass.emplace_back(e.owner.get(), e.overlay);
+  }
   // Destruction is deferred to the end of the frame, so an owner destroyed
   // meanwhile is still in memory and reads as not alive.
   for (auto [owner, overlay] : pass)

@@ -43,7 +43,14 @@ class AnimationSystem {
 
   // One animation pass over `dt` seconds of scaled time.
   void Run(float dt);
+  // Every overlay gives back, the last writer first.
   void GiveBack();
+  // The overlays that write after `writer` in the late pass (a higher
+  // execution order) give back now, the last writer first. A writer that puts
+  // values back outside the give-back pass (a release, a disable) calls this
+  // first, so it finds its own writes rather than what a later overlay made of
+  // them; those overlays simply write again in the next late pass.
+  void GiveBackAbove(const Component& writer);
 
  private:
   struct OverlayEntry {
@@ -51,6 +58,8 @@ class AnimationSystem {
     AnimationOverlay* overlay;
     uint64_t seq;
   };
+  void GiveBackOrderedAbove(int64_t executionOrder);
+
   std::vector<OverlayEntry> overlays_;
   bool overlaysSorted_ = true;  // in give-back order; an added overlay may not be
   // The give-back pass walks a copy: a give-back may disable another overlay.
