@@ -53,15 +53,26 @@ std::vector<CharacterLipSync::Viseme> CharacterLipSync::DefaultVisemes() {
 
 void CharacterLipSync::LoadCues() {
   validJson_ = false;
-  cues_.clear();
   if (mode != LipSyncMode::RhubarbJson || !rhubarbJson) return;
-  try {
-    cues_ = ReadCueFile(rhubarbJson->text);
-    validJson_ = true;
-  } catch (const CueFileError& e) {
+  // The file is parsed once per asset; a rebinding with the same one (every
+  // PlayAudio) reuses the result and repeats its warning.
+  if (parsedJson_ != rhubarbJson) {
+    parsedJson_ = rhubarbJson;
     cues_.clear();
-    eng::Log::Warning(std::string("CharacterLipSync: JSON Rhubarb non valido: ") + e.what(), object());
+    parseError_.clear();
+    try {
+      if (!rhubarbJson->found) throw CueFileError("file '" + rhubarbJson->name + "' non trovato o troppo grande");
+      cues_ = ReadCueFile(rhubarbJson->text);
+    } catch (const CueFileError& e) {
+      cues_.clear();
+      parseError_ = e.what();
+    }
   }
+  if (!parseError_.empty()) {
+    eng::Log::Warning("CharacterLipSync: JSON Rhubarb non valido: " + parseError_, object());
+    return;
+  }
+  validJson_ = true;
 }
 
 void CharacterLipSync::RefreshBindings() {

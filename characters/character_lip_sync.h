@@ -73,12 +73,14 @@ class CharacterLipSync : public eng::Component {
   std::vector<Binding> bindings_;
   std::vector<float> samples_ = std::vector<float>(512);
   ShapeNameSet controlledNames_;
-  std::vector<Cue> cues_;
+  std::vector<Cue> cues_;  // of parsedJson_
   bool driving_ = false;
   bool ready_ = false;
   bool validJson_ = false;
   LipSyncMode loadedMode_ = LipSyncMode::AudioVolume;
   std::shared_ptr<const eng::TextAsset> loadedJson_;
+  std::shared_ptr<const eng::TextAsset> parsedJson_;  // the cue file cues_ were read from
+  std::string parseError_;                            // why it was refused; empty when read
   float audioLevel_ = 0;
   std::string currentCue_ = "X";
 };

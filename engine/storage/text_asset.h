@@ -1,12 +1,15 @@
 #pragma once
 // A text resource as a designer field: scene files name it ("rhubarb_host_1")
 // and it is read through the engine's Resources when the scene loads. A name that finds no
-// resource fails the load, naming the file and the place.
+// resource (missing, or over the size limit) warns, naming the file and the place, and
+// keeps the name with no text (`found` false): the scene still loads, the component
+// decides what to do without it, and saving the scene keeps the name.
 #include <memory>
 #include <string>
 
 #include "engine/core/codec.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/storage/resources.h"
 
 namespace eng {
@@ -14,6 +17,7 @@ namespace eng {
 struct TextAsset {
   std::string name;
   std::string text;
+  bool found = true;
 };
 
 template <>
@@ -25,9 +29,15 @@ struct Codec<std::shared_ptr<const TextAsset>> {
       return;
     }
     if (!j.is_string()) ctx.Fail("expected a text resource name, found " + JsonTypeName(j));
-    auto text = Resources::Of(ctx.engine()).LoadText(j.get<std::string>());
-    if (!text) ctx.Fail("no text resource '" + j.get<std::string>() + "'");
-    out = std::make_shared<TextAsset>(TextAsset{j.get<std::string>(), std::move(*text)});
+    const std::string& name = j.get_ref<const std::string&>();
+    auto text = Resources::Of(ctx.engine()).LoadText(name);
+    if (!text) {
+      Log::Warning(ctx.File() + ": " + ctx.Place() + ": no text resource '" + name + "' (missing or too large)",
+                   ctx.engine());
+      out = std::make_shared<TextAsset>(TextAsset{name, std::string(), false});
+      return;
+    }
+    out = std::make_shared<TextAsset>(TextAsset{name, std::move(*text)});
   }
   static json Write(const std::shared_ptr<const TextAsset>& t) { return t ? json(t->name) : json(nullptr); }
   static void Remap(std::shared_ptr<const TextAsset>&, const RefRemap&) {}

@@ -120,3 +120,43 @@ TEST(CharacterLipSync, TheAudioEndingByItselfReleasesTheMouth) {
   EXPECT_FALSE(w.source->IsPlaying());
   EXPECT_FLOAT_EQ(Weight(w.character, "V_Open"), 5);
 }
+
+TEST(CharacterLipSync, AMissingCueFileWarnsAndTheSceneStillPlays) {
+  eng::LogCapture log;
+  World w;
+  eng::Scene& s = w.engine.scenes().LoadSceneFromText("Voce", R"({"objects": [
+    {"name": "Presentatore", "components": [{"type": "CharacterLipSync", "mode": 1, "rhubarbJson": "non_esiste"}]},
+    {"name": "Altro", "components": [{"type": "AudioSource"}]}]})", "voce.json");
+  ASSERT_NE(s.Find("Altro"), nullptr);
+  auto* lip = s.Find("Presentatore")->GetComponent<CharacterLipSync>();
+  ASSERT_NE(lip, nullptr);
+  ASSERT_NE(lip->rhubarbJson, nullptr);
+  EXPECT_EQ(lip->rhubarbJson->name, "non_esiste");  // kept, so saving the scene keeps it
+  w.Step();
+  EXPECT_FALSE(lip->HasValidJson());
+  const auto warnings = log.Warnings();
+  ASSERT_GE(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0],
+            "voce.json: objects[0] \"Presentatore\".components[0] (CharacterLipSync).rhubarbJson: no text resource "
+            "'non_esiste' (missing or too large)");
+  EXPECT_EQ(warnings[1], "CharacterLipSync: JSON Rhubarb non valido: file 'non_esiste' non trovato o troppo grande");
+}
+
+TEST(CharacterLipSync, ACueFileIsReadAgainOnlyWhenItChanges) {
+  LipWorld w;
+  w.PlayAt(0.6);
+  EXPECT_EQ(w.lip->CurrentCue(), "d");
+  w.PlayAt(0.6);  // the same file again
+  EXPECT_EQ(w.lip->CurrentCue(), "d");
+  // Another file: its cues replace the old ones at the next rebinding.
+  w.lip->rhubarbJson =
+      std::make_shared<eng::TextAsset>(eng::TextAsset{"altre", R"({"mouthCues": [{"start": 0, "end": 2, "value": "B"}]})"});
+  w.PlayAt(0.6);
+  EXPECT_EQ(w.lip->CurrentCue(), "B");
+  eng::LogCapture log;
+  w.lip->rhubarbJson = std::make_shared<eng::TextAsset>(eng::TextAsset{"rotte", "{"});
+  w.PlayAt(0.6);
+  w.PlayAt(0.6);  // refused once, warned at each rebinding
+  EXPECT_FALSE(w.lip->HasValidJson());
+  EXPECT_GE(log.Warnings().size(), 2u);
+}
