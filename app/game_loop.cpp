@@ -21,7 +21,7 @@
 #include "app/studio_view.h"
 #include "app/script_runner.h"
 #include "app/ui_renderer.h"
-#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/console/console.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -15,7 +15,7 @@
 
 #include "direction/record_driver.h"
 #include "direction/wav_scrittore.h"
-#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"

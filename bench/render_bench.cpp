@@ -12,7 +12,7 @@
 
 #include <filesystem>
 
-#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/resources.h"

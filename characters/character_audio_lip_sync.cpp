@@ -6,7 +6,7 @@
 
 #include "characters/audio_output_tap.h"
 #include "characters/source_output.h"
-#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"

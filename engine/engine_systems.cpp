@@ -2,7 +2,7 @@
 // gets them when it is built, each in its phase (see engine/core/engine.h),
 // so no module attaches itself on first use.
 #include "engine/anim/animation_system.h"
-#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/render/editor_draw.h"
 #include "engine/timeline/timeline_system.h"

@@ -5,7 +5,7 @@
 // loads, silent where the sound is missing.
 #include <memory>
 
-#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/codec.h"
 #include "engine/core/engine.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Scene files refer to their engine's audio mixer as "Mixer" (null: none).
-#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/codec.h"
 #include "engine/core/engine.h"

@@ -3,7 +3,7 @@
 // and list track bindings as {"track": name, "target": object path}.
 #include <memory>
 
-#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/codec.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/character_lip_sync.h"
-#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
 #include "face_test_support.h"

@@ -18,7 +18,7 @@
 #include "direction/audio_source_wav_recorder.h"
 #include "direction/autorecorder.h"
 #include "direction/wav_test_support.h"
-#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio_test_support.h"

@@ -11,7 +11,7 @@
 #include "direction/record_driver.h"
 #include "direction/regia_controller.h"
 #include "direction/wav_test_support.h"
-#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio_test_support.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio_test_support.h"
 #include "engine/core/log.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"

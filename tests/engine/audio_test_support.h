@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/engine.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
 #include "engine/ui/image.h"

@@ -1,4 +1,4 @@
-#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 
 #include <algorithm>
 #include <filesystem>
