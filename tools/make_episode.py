@@ -27,7 +27,17 @@ import os
 import sys
 import wave
 
+from make_studio import look_at
+
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "content")
+
+# The cameras the timeline cuts between (paths in the episode), and the
+# dancers' director, whose cameras are on air while it is.
+WIDE_CAMERA = "Camere/Camera (Totale)"
+CONTESTANTS_CAMERA = "Camere/Camera (Concorrenti)"
+SPEAKER_CAMERAS = {"Presentatore": "Camere/Camera (Conduttore)", "Concorrente1": "Camere/Camera (Concorrente 1)",
+                   "Concorrente2": "Camere/Camera (Concorrente 2)"}
+DANCERS_DIRECTOR = "Regia Ballerini"
 
 
 def load(name):
@@ -146,19 +156,29 @@ def episode_timeline():
     regia, studio, logo, dancers, cameras, on_stage = [], [], [], [], [], []
     faces = {"Presentatore": [], "Concorrente1": [], "Concorrente2": []}
     voices = {"Presentatore": [], "Concorrente1": [], "Concorrente2": []}
+    shots = []  # (time, camera): each camera is on air until the next cut
+
+    def cut(t, camera):
+        shots.append((round(max(t, 0), 3), camera))
 
     def say(t, who, line):
         clip = "voce_" + line
         length = sound_length(clip)
+        # The speaker's camera, a moment before the first word.
+        cut(t - 0.3, SPEAKER_CAMERAS[who])
         voices[who].append({"start": round(t, 3), "end": round(t + length, 3), "asset": clip})
         return t + length
 
-    def jingle(t, length=4.0):
-        # On stage a moment before they clap, off again after.
+    def jingle(t, length=4.0, filmed_from=None):
+        # On stage a moment before they clap, off again after; filmed by
+        # their own cameras, which their director cuts between while on air
+        # (enabling it puts one on air).
         on_stage.append({"start": round(max(t - 0.25, 0), 3), "end": round(t + length + 0.5, 3)})
+        on_air = t - 0.25 if filmed_from is None else filmed_from
+        cut(on_air, DANCERS_DIRECTOR)
         dancers.append(signal(t, "BalleriniController", "StartClap"))
-        cameras.append(signal(t, "BalleriniCameraController", "Cambia"))
-        cameras.append(signal(t + length / 2, "BalleriniCameraController", "Cambia"))
+        if t + length / 2 > on_air + 0.5:  # not on top of the cut that put them on air
+            cameras.append(signal(t + length / 2, "BalleriniCameraController", "Cambia"))
         dancers.append(signal(t + length, "BalleriniController", "StopClap"))
         studio.append(signal(t, "TvStudioController", "FarettiPlayColorCycle"))
         logo.append(signal(t, "LogoRegiaController", "PlayRunningLight"))
@@ -171,6 +191,7 @@ def episode_timeline():
         `on_correct(t, who)`, the next question; at the end the scores under a
         jingle and the step to the next game. Returns the time after it."""
         for i, who in enumerate(answerers):
+            cut(t, CONTESTANTS_CAMERA)  # the question, and both of them
             t = say(t + lead_in(t), who, "ep_risposta_" + who.lower()) + 0.5
             regia.append(signal(t, E, "ShowCorrectAnswer"))
             on_correct(t, who)
@@ -179,15 +200,18 @@ def episode_timeline():
                 regia.append(signal(t, E, "NextQuestion"))
         regia.append(signal(t, E, "ShowPunteggio"))
         jingle(t + 0.5, 3.0)
+        cut(t + 4, WIDE_CAMERA)  # the dancers have left
         t += 5
         regia.append(signal(t, E, "UpdateCurrentGameIndex"))
         return t
 
-    # Opening: lights up, the sign, the dancers, the host's welcome.
+    # Opening: the whole studio as the lights come up, the sign, the dancers,
+    # the host's welcome.
+    cut(0, WIDE_CAMERA)
     studio.append(signal(0, "TvStudioController", "FarettiFadeInAll"))
     logo.append(signal(0, "LogoRegiaController", "FadeInAll"))
     logo.append(signal(0.5, "LogoRegiaController", "PlayExclamationBlink"))
-    jingle(0.5)
+    jingle(0.5, filmed_from=2.5)
     faces["Presentatore"].append(signal(1, "CharacterEmotions", "SetEmotion", "Felicita"))
     t = say(5, "Presentatore", "ep_benvenuto") + 0.5
     faces["Concorrente1"].append(signal(t - 1, "CharacterAutoBlink", "BlinkNow"))
@@ -220,16 +244,19 @@ def episode_timeline():
     logo.append(signal(t, "LogoRegiaController", "MonitorCategoriaScientzia"))
     t = say(t + 0.5, "Presentatore", "ep_dozod") + 0.5
     regia.append(signal(t, E, "StartLineaGiusta"))
+    cut(t, WIDE_CAMERA)
     t = say(t + 4, "Concorrente1", "ep_ordine") + 1
     regia.append(signal(t, E, "ShowCorrectAnswer"))
     faces["Concorrente1"].append(signal(t, "CharacterEmotions", "SetEmotion", "Sorpresa"))
     t += 3
     regia.append(signal(t, E, "ShowPunteggio"))
+    cut(t, CONTESTANTS_CAMERA)
     faces["Presentatore"].append(signal(t, "CharacterEmotions", "SetEmotion", "Felicita"))
 
     # Closing: the farewell under the jingle, lights down.
     t = say(t + 1, "Presentatore", "ep_saluti") + 0.5
     jingle(t, 4.0)
+    cut(t + 4, WIDE_CAMERA)  # the studio again as the lights go down
     studio.append(signal(t + 4, "TvStudioController", "FarettiFadeOutAll"))
     logo.append(signal(t + 4, "LogoRegiaController", "FadeOutAll"))
     duration = round(t + 5, 3)
@@ -245,6 +272,8 @@ def episode_timeline():
         tracks.append(track(who, "signal", "signals", faces[who]))
         tracks.append(track("Voce " + who, "audio", "clips", voices[who]))
     tracks.append({"name": "Palco Ballerini", "kind": "activation", "clips": on_stage})
+    shot_tracks, shot_bindings = camera_tracks(shots, duration)
+    tracks += shot_tracks
     # The first spotlight breathes with the opening, an animated field.
     tracks.append({"name": "Faro Soffitto 1", "kind": "animation", "clips": [
         {"start": 0, "end": 4, "curves": [{"type": "TvStudioLight", "field": "intensity",
@@ -257,7 +286,102 @@ def episode_timeline():
     for who in faces:
         bindings.append({"track": who, "target": who})
         bindings.append({"track": "Voce " + who, "target": who + "/Voce"})
+    bindings += shot_bindings
     return {"duration": duration, "tracks": tracks}, bindings
+
+
+def camera_tracks(shots, duration):
+    """An activation track per camera (and one for the dancers' director)
+    from the cuts: each is on air from its cut to the next, the last to the
+    end, so exactly one is live at a time."""
+    shots = sorted(shots, key=lambda s: s[0])  # stable: of two cuts at one time the later stands
+    clips = {}
+    ends = [t for t, _ in shots[1:]] + [duration + 1]
+    for (start, camera), end in zip(shots, ends):
+        if end <= start:
+            continue  # cut again at once
+        runs = clips.setdefault(camera, [])
+        if runs and runs[-1]["end"] == start:
+            runs[-1]["end"] = round(end, 3)
+        else:
+            runs.append({"start": start, "end": round(end, 3)})
+    tracks, bindings = [], []
+    for camera in [WIDE_CAMERA, CONTESTANTS_CAMERA, *SPEAKER_CAMERAS.values(), DANCERS_DIRECTOR]:
+        name = "In onda " + camera.split("/")[-1]
+        tracks.append({"name": name, "kind": "activation", "clips": clips.get(camera, [])})
+        bindings.append({"track": name, "target": camera})
+    return tracks, bindings
+
+
+def cut_list(timeline):
+    """The cuts as (timeline time, camera), in order: for the notes and tests."""
+    cuts = [(c["start"], t["name"][len("In onda "):]) for t in timeline["tracks"]
+            if t["name"].startswith("In onda ") for c in t["clips"]]
+    return sorted(cuts)
+
+
+# --- the cast on the set, and the cameras ------------------------------------
+
+def find(objects, name):
+    return next(o for o in objects if o["name"] == name)
+
+
+def placed(o, anchor, offset=(0, 0, 0)):
+    o["position"] = [round(a + d, 3) for a, d in zip(anchor["position"], offset)]
+    o["rotation"] = list(anchor.get("rotation", [0, 0, 0]))
+
+
+def stage_cast(people, studio):
+    """Each actor where the studio's anchor for it stands (the host centre
+    stage, the contestants behind their podiums), the dancers in a pair at
+    each side, their director off until the timeline puts it on air."""
+    ancore = {c["name"]: c for c in find(find(studio, "Studio")["children"], "Ancore")["children"]}
+    for who, anchor in (("Presentatore", "Conduttore"), ("Concorrente1", "Concorrente 1"),
+                        ("Concorrente2", "Concorrente 2")):
+        placed(find(people, who), ancore[anchor])
+    group = find(people, "Ballerini")
+    group["position"] = [0, 0, 0]
+    pairs = ["Ballerino 1", "Ballerino 1", "Ballerino 2", "Ballerino 2"]
+    for dancer, anchor, offset in zip(group["children"], pairs, [(-0.6, 0, 0.3), (0.6, 0, -0.3)] * 2):
+        placed(dancer, ancore[anchor], offset)
+    find(people, DANCERS_DIRECTOR)["active"] = False
+    find(people, "Camere")["children"] = episode_cameras(ancore, head_height(find(people, "Presentatore")))
+
+
+def head_height(actor):
+    skeleton = next(c for c in actor["children"] if c["name"] == "Scheletro")
+    return next(c for c in skeleton["children"] if c["name"] == "Testa")["position"][1]
+
+
+def episode_cameras(ancore, head):
+    """The virtual cameras: the whole set, the host's close-up, each
+    contestant behind the podium, both contestants, and the dancers' three.
+    Only the wide shot is live when the scene loads."""
+    def at(anchor, up=0.0):
+        p = ancore[anchor]["position"]
+        return (p[0], p[1] + up, p[2])
+
+    def camera(name, position, target, fov, active=False):
+        o = {"name": name, "position": [round(v, 3) for v in position], "rotation": look_at(position, target),
+             "components": [{"type": "VirtualCamera", "priority": 10, "fieldOfView": fov}]}
+        if not active:
+            o["active"] = False
+        return o
+
+    host = at("Conduttore", head)
+    one, two = at("Concorrente 1"), at("Concorrente 2")
+    left, right = at("Ballerino 1"), at("Ballerino 2")
+    return [
+        camera("Camera (Totale)", (0, 4.4, -11.5), (0, 2.0, 2.5), 42, active=True),
+        camera("Camera (Conduttore)", (host[0] + 0.3, host[1] + 0.05, host[2] - 1.7),
+               (host[0], host[1] - 0.08, host[2]), 24),
+        camera("Camera (Concorrente 1)", (one[0] + 1.3, 1.7, one[2] - 3.4), (one[0], 1.05, one[2]), 32),
+        camera("Camera (Concorrente 2)", (two[0] - 1.3, 1.7, two[2] - 3.4), (two[0], 1.05, two[2]), 32),
+        camera("Camera (Concorrenti)", (0, 2.6, -7.5), (0, 1.15, 0.6), 40),
+        camera("Ballerini1", (left[0] + 2.2, 1.6, left[2] - 4.2), (left[0], 1.1, left[2]), 34),
+        camera("Ballerini2", (right[0] - 2.2, 1.6, right[2] - 4.2), (right[0], 1.1, right[2]), 34),
+        camera("Ballerini3", (0, 3.8, -7.0), (0, 1.2, 2.2), 52),
+    ]
 
 
 # The studio's anchors and the start markers the episode tools keep beside
@@ -290,13 +414,17 @@ def episode_tools(studio):
                          concorrenteUno=actor("Giulia", "Ancora Concorrente Uno"),
                          concorrenteDue=actor("Luca", "Ancora Concorrente Due"),
                          ballerini=[{"segnaposto": path + "Ancora Ballerino 1"},
-                                    {"segnaposto": path + "Ancora Ballerino 2"}, {}, {}])
+                                    {"segnaposto": path + "Ancora Ballerino 2"}, {}, {}],
+                         cameraConduttore=SPEAKER_CAMERAS["Presentatore"],
+                         cameraConcorrenteUno=SPEAKER_CAMERAS["Concorrente1"],
+                         cameraConcorrenteDue=SPEAKER_CAMERAS["Concorrente2"], cameraConcorrenti=CONTESTANTS_CAMERA)
     return node("Strumenti", [component("PuntataUtility"), timeline])
 
 
 def main():
     studio = rename_root(without_starters(load("Studio")), "Regia", "Regia Studio")
-    people = rename_root(without_starters(load("Personaggi")), "Regia", "Regia Ballerini")
+    people = rename_root(without_starters(load("Personaggi")), "Regia", DANCERS_DIRECTOR)
+    stage_cast(people, studio)
     puntata = load("Puntata")
 
     # Every character's mouth follows its voice as the timeline plays it.
@@ -361,6 +489,8 @@ def main():
         json.dump(dict(sorted(table.items())), f, ensure_ascii=False, indent=1)
         f.write("\n")
     print("episodio_1: %.1f s, %d tracks" % (timeline["duration"], len(timeline["tracks"])))
+    for t, camera in cut_list(timeline):
+        print("  cut at %6.2f s: %s" % (t, camera))
 
 
 if __name__ == "__main__":

@@ -1,8 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the studio set's content: content/scenes/Studio.json and the two
-pictures it shows (content/images/fondale.png, content/images/motivo.png).
+"""Writes the studio set's content: content/scenes/Studio.json, the plain
+materials of its set pieces (content/materials/) and the two pictures it
+shows (content/images/fondale.png, content/images/motivo.png).
 
-World units: x right, y up; the front view spans about x -8..8, y -4.5..4.5.
+World units are metres, as the engine's space: left-handed, +x to the
+audience's right, +y up, +z from the audience into the set, so a camera with
+no rotation looks at the set. The floor's top is y = 0 and the back wall's
+face is at z = 5; the sign and the three monitors hang on the wall, the
+spotlights under a truss above the stage, the podiums stand in front of the
+contestants, the host on a riser at the centre, the dancers' places at the
+sides. A plain renderer is a box: its scale is its size.
 Run from the repository root: python3 tools/make_studio.py
 """
 import json
@@ -92,21 +99,79 @@ def call(target, type_, op, arg=None):
 
 
 S = "Studio"
-spots = [obj(f"Faro Soffitto {i + 1}", [renderer("Faro")], position=(-7 + 2 * i, 3.9, 0)) for i in range(8)]
 
-word = "SAPIENTZIA"
-letters = [obj(f"L{i + 1:02d}_{ch}_Colore", [renderer("Lettera")], position=(-3.25 + 0.65 * i, 2.5, 0),
-               scale=(0.5, 0.7, 0.1)) for i, ch in enumerate(word)]
-letters.append(obj("L11_Esclamativo_Colore", [renderer("LetteraEsclamativo")], position=(-3.25 + 0.65 * len(word), 2.5, 0),
-                   scale=(0.22, 0.7, 0.1)))
+
+def look_at(position, target):
+    """The rotation (pitch, yaw, 0) that turns an object's forward (+z) from
+    `position` towards `target`: a positive pitch looks down, a positive yaw
+    turns right (the engine's Euler order turns z, then x, then y)."""
+    dx, dy, dz = (t - p for t, p in zip(target, position))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+    return [round(pitch, 2), round(yaw, 2), 0]
+
+
+# --- the layout, in metres --------------------------------------------------
+# The floor's top is y = 0; the back wall's face is at z = WALL.
+WALL = 5.0
+TRUSS_Y, TRUSS_Z = 6.2, 1.0
+HOST = (0, 0.12, 1.2)  # on the riser
+CONTESTANTS = [(-3.6, 0, 0.6), (3.6, 0, 0.6)]
+DANCERS = [(-6.4, 0, 2.2), (6.4, 0, 2.2)]  # the centre of each pair
+PODIUM = {"size": (2.0, 1.1, 0.7), "z": -0.05}
+
+
+def set_pieces():
+    """The floor, the back wall, the host's riser and the truss the lamps
+    hang from: plain boxes (a renderer's scale is its size)."""
+    pieces = [
+        obj("Pavimento", [renderer("Pavimento")], position=(0, -0.05, 1.25), scale=(18, 0.1, 9.5)),
+        obj("Parete", [renderer("Parete")], position=(0, 3.75, WALL + 0.1), scale=(18, 7.5, 0.2)),
+        obj("Pedana", [renderer("Pedana")], position=(HOST[0], HOST[1] / 2, HOST[2]), scale=(2.2, HOST[1], 1.6)),
+        obj("Americana", [renderer("Struttura")], position=(0, TRUSS_Y, TRUSS_Z), scale=(16.8, 0.25, 0.25)),
+    ]
+    for side, x in (("Sx", -8.4), ("Dx", 8.4)):
+        pieces.append(obj("Montante " + side, [renderer("Struttura")], position=(x, TRUSS_Y / 2, TRUSS_Z),
+                          scale=(0.25, TRUSS_Y, 0.25)))
+    return pieces
+
+
+def spotlights():
+    """Eight lamps under the truss, each aimed at its own spot of the stage
+    (a lamp shines along its forward, +z)."""
+    out = []
+    for i in range(8):
+        x = -7 + 2 * i
+        p = (x, TRUSS_Y - 0.35, TRUSS_Z)
+        target = (x * 0.55, 0, 0.9 if i % 2 else 2.4)
+        out.append(obj(f"Faro Soffitto {i + 1}", [renderer("Faro"), {"type": "TvStudioLight"}], position=p,
+                       rotation=look_at(p, target), scale=(0.35, 0.35, 0.5)))
+    return out
+
+
+def sign_letters():
+    """The sign's letters across the wall above the monitors, local to "Logo"."""
+    word = "SAPIENTZIA"
+    step = 0.72
+    x0 = -step * len(word) / 2
+    letters = [obj(f"L{i + 1:02d}_{ch}_Colore", [renderer("Lettera"), {"type": "LogoLedLetter"}],
+                   position=(round(x0 + step * i, 3), 0, 0), scale=(0.58, 0.85, 0.1)) for i, ch in enumerate(word)]
+    letters.append(obj("L11_Esclamativo_Colore", [renderer("LetteraEsclamativo"), {"type": "LogoLedLetter"}],
+                       position=(round(x0 + step * len(word), 3), 0, 0), scale=(0.24, 0.85, 0.1)))
+    return letters
+
+
+letters = sign_letters()
+spots = spotlights()
 
 monitors, cameras, canvases = [], [], []
-for i, (x, text) in enumerate([(-5.2, "Benènnidos"), (0, "Sapientzia"), (5.2, "In direta")]):
+for i, (x, text) in enumerate([(-5.4, "Benènnidos"), (0, "Sapientzia"), (5.4, "In direta")]):
     n = i + 1
+    # On the wall, below the sign; each monitor's camera 3 m in front of it.
     monitors.append(obj(f"Monitor {n}", [renderer("Struttura"), {"type": "RenderTexture", "width": 480, "height": 270}],
-                        position=(x, 0.55, 0), scale=(2.6, 1.46, 0.1)))
+                        position=(x, 2.8, WALL - 0.1), scale=(2.6, 1.46, 0.1)))
     cameras.append(obj(f"Camera Monitor {n}", [{"type": "Camera", "targetTexture": f"{S}/Monitor/Monitor {n}"}],
-                       position=(x, 0.55, -3)))
+                       position=(x, 2.8, WALL - 3.1)))
     backdrop = [obj("Sfondo", [rect((0, 0), (1, 1)), {"type": "Image", "color": [0.05, 0.08, 0.25, 1],
                                                       "raycastTarget": False}])]
     if n == 2:  # the middle monitor pans over a picture under its caption
@@ -130,29 +195,50 @@ rig = {"type": "TalvorinMonitorCanvasRig", "velocitaLabel": 60, "durataFadeCateg
        "monitorTextures": [f"{S}/Monitor/Monitor {n}" for n in (1, 2, 3)]}
 
 podiums = []
-for n, (x, name) in enumerate([(-3.6, "Bonaria"), (3.6, "Efis")], 1):
-    podiums.append(obj(f"Podio {n}", [renderer("Struttura")], [
-        obj("Nome", [label(name, 30, bold=True)], position=(0, 0.35, 0)),
-        obj("Punteggio", [label("0", 40, (1, 0.85, 0.2, 1), bold=True)], position=(0, -0.35, 0)),
-    ], position=(x, -2.7, 0), scale=(1.9, 1.3, 1)))
+for n, ((x, _, z), name) in enumerate(zip(CONTESTANTS, ["Bonaria", "Efis"]), 1):
+    w, h, d = PODIUM["size"]
+    # In front of its contestant; the name and the score on the front face
+    # (the children's places are in the podium's unit box).
+    podiums.append(obj(f"Podio {n}", [renderer("Podio")], [
+        obj("Nome", [label(name, 18, bold=True)], position=(0, 0.22, -0.51)),
+        obj("Punteggio", [label("0", 30, (1, 0.85, 0.2, 1), bold=True)], position=(0, -0.2, -0.51)),
+    ], position=(x, h / 2, PODIUM["z"]), scale=(w, h, d)))
 
+# On stands at the back corners, flanking the wall.
 strobe_lights = [obj(f"Luce Strobo {n + 1}", [{"type": "Light", "intensity": 0, "color": [1, 1, 1, 1]}],
-                     position=(x, y, 0)) for n, (x, y) in enumerate([(-7.4, 1.6), (-7.4, -0.6), (7.4, 1.6), (7.4, -0.6)])]
+                     position=(x, y, WALL - 1.2)) for n, (x, y) in enumerate([(-7.6, 4.6), (-7.6, 1.6), (7.6, 4.6),
+                                                                               (7.6, 1.6)])]
 
 props = [
+    # Pinwheels on the wall beside the outer monitors, a buoy at the front of
+    # the stage, a cart creeping along the foot of the wall.
     obj("Girandola", [renderer("Faro"), {"type": "Generic_SimpleRotate", "rotZ": True, "rotZSpeed": 90}],
-        position=(-6.3, -3.3, 0), scale=(0.9, 0.18, 0.1)),
+        position=(-7.4, 2.8, WALL - 0.15), scale=(1.1, 0.18, 0.1)),
     obj("Girandola 2", [renderer("Faro"), {"type": "Generic_SimpleRotate", "rotZ": True, "rotZSpeed": -60}],
-        position=(6.3, -3.3, 0), scale=(0.9, 0.18, 0.1)),
+        position=(7.4, 2.8, WALL - 0.15), scale=(1.1, 0.18, 0.1)),
     obj("Boa", [renderer("Struttura"), {"type": "Generic_WaterBob", "bobbingHeight": 0.25, "bobbingSpeed": 2,
-                                         "rotationAmount": 12}], position=(0, -3.4, 0), scale=(1.2, 0.5, 0.5)),
+                                         "rotationAmount": 12}], position=(0, 0.35, -2.6), scale=(1.0, 0.45, 0.45)),
     obj("Carrello", [renderer("Struttura"), {"type": "Generic_SimpleTranslate", "moveX": True, "moveXSpeed": 0.05}],
-        position=(1.8, -3.6, 0), scale=(0.5, 0.3, 0.3)),
+        position=(-2.5, 0.15, WALL - 0.9), scale=(0.5, 0.3, 0.3)),
 ]
+
+
+def anchor(name, position, yaw):
+    return obj(name, position=position, rotation=[0, yaw, 0])
+
+
+# The actors' places; a rig's front is its +z, so each turns to the audience
+# (yaw 180), the contestants a little towards the host.
+anchors = [anchor("Conduttore", HOST, 180), anchor("Concorrente 1", CONTESTANTS[0], 165),
+           anchor("Concorrente 2", CONTESTANTS[1], 195), anchor("Ballerino 1", DANCERS[0], 165),
+           anchor("Ballerino 2", DANCERS[1], 195)]
 
 studio = obj(S, [{
     "type": "TvStudioController",
-    "faretti": {"runningStep": 0.25, "oneByOneStep": 0.25, "oneByOneLoop": 2},
+    # The lights stored, so they keep their authored colour: discovery at the
+    # root's enable would run before the lights are enabled and read white.
+    "faretti": {"runningStep": 0.25, "oneByOneStep": 0.25, "oneByOneLoop": 2, "defaultColor": [1, 0.94, 0, 1],
+                "lights": [f"{S}/Faretti/{o['name']}" for o in spots]},
     "conduttoreAnchor": f"{S}/Ancore/Conduttore",
     "concorrente1AnchorAnchor": f"{S}/Ancore/Concorrente 1",
     "concorrente2AnchorAnchor": f"{S}/Ancore/Concorrente 2",
@@ -162,13 +248,13 @@ studio = obj(S, [{
     "concorrenteDuePodioLabel": f"{S}/Podio 2/Nome",
     "concorrenteDuePodioPunteggioLabel": f"{S}/Podio 2/Punteggio",
 }], [
+    obj("Scenografia", children=set_pieces()),
     obj("Faretti", children=spots),
-    obj("Logo", [{"type": "LogoLedController", "oneByOneLoop": 2, "oneByOneStep": 0.2, "exclamationBlinks": 0}],
-        letters, position=(0, 0, 0)),
+    obj("Logo", [{"type": "LogoLedController", "oneByOneLoop": 2, "oneByOneStep": 0.2, "exclamationBlinks": 0,
+                  "letters": [f"{S}/Logo/{o['name']}" for o in letters]}],
+        letters, position=(0, 4.75, WALL - 0.08)),
     obj("Monitor", [rig], monitors + cameras + canvases),
-    obj("Ancore", children=[obj("Conduttore", position=(0, -2.2, 0)), obj("Concorrente 1", position=(-3.6, -2.2, 0)),
-                            obj("Concorrente 2", position=(3.6, -2.2, 0)), obj("Ballerino 1", position=(-5.6, -2.2, 0)),
-                            obj("Ballerino 2", position=(5.6, -2.2, 0))]),
+    obj("Ancore", children=anchors),
     *podiums,
     obj("Strobo", [{"type": "LuciStrobo", "luci": [f"{S}/Strobo/Luce Strobo {n}" for n in (1, 2, 3, 4)],
                     "lampiAlSecondo": 3, "sfasate": True, "intensita": 6, "modalitaColore": 2}], strobe_lights),
@@ -192,9 +278,22 @@ regia = obj("Regia", [
     ]},
 ])
 
-scene = {"objects": [studio, pictures, regia]}
-(ROOT / "content/scenes/Studio.json").write_text(json.dumps(scene, indent=1, ensure_ascii=False) + "\n", encoding="utf-8")
-images = ROOT / "content/images"
-images.mkdir(exist_ok=True)
-png(images / "fondale.png", 640, 360, fondale)
-png(images / "motivo.png", 128, 64, motivo)
+# Flat colours of the set pieces (the lamps' and the letters' materials glow
+# and are authored apart).
+MATERIALS = {"Pavimento": [0.16, 0.13, 0.22, 1], "Parete": [0.09, 0.07, 0.17, 1], "Pedana": [0.55, 0.45, 0.2, 1],
+             "Podio": [0.12, 0.2, 0.55, 1]}
+
+
+def main():
+    scene = {"objects": [studio, pictures, regia]}
+    (ROOT / "content/scenes/Studio.json").write_text(json.dumps(scene, indent=1, ensure_ascii=False) + "\n", encoding="utf-8")
+    for name, color in MATERIALS.items():
+        (ROOT / "content/materials" / (name + ".json")).write_text(json.dumps({"colors": {"_Color": color}}) + "\n")
+    images = ROOT / "content/images"
+    images.mkdir(exist_ok=True)
+    png(images / "fondale.png", 640, 360, fondale)
+    png(images / "motivo.png", 128, 64, motivo)
+
+
+if __name__ == "__main__":
+    main()

@@ -35,12 +35,13 @@ int CountAround(const fs::path& png, int cx, int cy, int half, Uint8 r, Uint8 g,
 TEST(QuizshowEditMarkers, EditModeDrawsTheStartMarkersPlayDoesNot) {
   TempDir dir;
   struct Marker {
-    float x;
+    float x, y;
     Uint8 r, g, b;
   };
-  // The anchors stand at y -2.2; 72 px per world unit about the centre.
-  const Marker markers[] = {{0, 255, 235, 4}, {-3.6f, 0, 255, 255}, {3.6f, 255, 0, 255}, {-5.6f, 0, 255, 0},
-                            {5.6f, 0, 255, 0}};
+  // Where the studio's anchors stand (the host on his riser); 72 px per
+  // world unit about the centre.
+  const Marker markers[] = {{0, 0.12f, 255, 235, 4}, {-3.6f, 0, 0, 255, 255}, {3.6f, 0, 255, 0, 255},
+                            {-6.4f, 0, 0, 255, 0}, {6.4f, 0, 0, 255, 0}};
   for (const bool edit : {true, false}) {
     SCOPED_TRACE(edit ? "edit" : "play");
     const fs::path shot = dir / (edit ? "edit.png" : "play.png");
@@ -51,7 +52,7 @@ TEST(QuizshowEditMarkers, EditModeDrawsTheStartMarkersPlayDoesNot) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (const Marker& m : markers) {
       SCOPED_TRACE(m.x);
-      const int cx = static_cast<int>(std::lround(640 + m.x * 72)), cy = static_cast<int>(std::lround(360 + 2.2 * 72));
+      const int cx = static_cast<int>(std::lround(640 + m.x * 72)), cy = static_cast<int>(std::lround(360 - m.y * 72));
       const int ring = CountAround(shot, cx, cy, 30, m.r, m.g, m.b);
       // A circle of 0.3 units is some 135 pixels round.
       if (!edit) {

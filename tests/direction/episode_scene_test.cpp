@@ -4,6 +4,7 @@
 // the quiz game and is announced, and two runs from one seed are the same.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/anim/virtual_camera.h"
 #include "engine/timeline/timeline_player.h"
 #include "engine/ui/label.h"
 #include "quiz/quiz_game_controller.h"
@@ -84,6 +86,66 @@ TEST(EpisodeScene, PlaysFromStartToEnd) {
   EXPECT_EQ(run.totals, "17-14") << "the scoreboard's totals are the episode's stored ones";
   EXPECT_TRUE(run.allHiddenAtTheEnd) << "the end closes the quiz game and the scoreboard";
   EXPECT_EQ(run.warnings, std::vector<std::string>{}) << "every signal found its target";
+}
+
+// Which camera a viewer sees, frame by frame: exactly one live at a time,
+// the wide shot at the opening and the end, each speaker's camera while his
+// voice plays, the dancers' cameras only while they are on stage and at
+// every jingle.
+TEST(EpisodeScene, TheCameraOnAirFollowsTheShow) {
+  eng::LogCapture log;
+  eng::Random::Seed(3);
+  eng::Engine engine;
+  eng::Scene& scene = engine.scenes().LoadSceneNow("episodio_1");
+  auto* player = scene.Find("Regia")->GetComponent<eng::TimelinePlayer>();
+  const std::vector<eng::VirtualCamera*> cameras = eng::FindObjectsOfType<eng::VirtualCamera>(engine, true);
+  const std::map<std::string, std::string> speakers = {{"Voce Presentatore", "Camera (Conduttore)"},
+                                                       {"Voce Concorrente1", "Camera (Concorrente 1)"},
+                                                       {"Voce Concorrente2", "Camera (Concorrente 2)"}};
+  const auto isDancersCamera = [](const std::string& name) { return name.rfind("Ballerini", 0) == 0; };
+  const eng::TimelineTrack* onStage = nullptr;
+  std::map<std::string, int> speakerFrames, speakerFramesOnTheirCamera;
+  std::set<size_t> jinglesFilmed;
+  std::string first, last;
+  bool started = false;
+  for (int frame = 1; frame <= 64 * 102; ++frame) {
+    engine.Step(kDt);
+    int live = 0;
+    for (eng::VirtualCamera* c : cameras) live += c->IsActiveAndEnabled();
+    ASSERT_EQ(live, 1) << "frame " << frame;
+    const std::string onAir = eng::VirtualCamera::OnAir(engine)->object()->name;
+    if (frame == 1) first = onAir;
+    last = onAir;
+    if (!player->IsPlaying()) continue;
+    started = true;
+    const double t = player->time();
+    if (!onStage) onStage = player->PlayableAsset()->FindTrack("Palco Ballerini");
+    ASSERT_NE(onStage, nullptr);
+    for (const auto& [track, camera] : speakers)
+      for (const eng::TimelineClip& clip : player->PlayableAsset()->FindTrack(track)->clips)
+        if (clip.Covers(t)) {
+          ++speakerFrames[track];
+          speakerFramesOnTheirCamera[track] += onAir == camera;
+        }
+    bool dancing = false;
+    for (size_t j = 0; j < onStage->clips.size(); ++j)
+      if (onStage->clips[j].Covers(t)) {
+        dancing = true;
+        if (isDancersCamera(onAir)) jinglesFilmed.insert(j);
+      }
+    EXPECT_TRUE(dancing || !isDancersCamera(onAir)) << "the dancers' camera on an empty stage at " << t;
+  }
+  ASSERT_TRUE(started);
+  EXPECT_EQ(first, "Camera (Totale)");
+  EXPECT_EQ(last, "Camera (Totale)");
+  for (const auto& [track, frames] : speakerFrames) {
+    SCOPED_TRACE(track);
+    EXPECT_GT(frames, 64);
+    EXPECT_EQ(speakerFramesOnTheirCamera[track], frames) << "the speaker is on air all the time he speaks";
+  }
+  EXPECT_EQ(speakerFrames.size(), 3u);
+  EXPECT_EQ(jinglesFilmed.size(), onStage->clips.size()) << "every jingle is filmed by the dancers' cameras";
+  EXPECT_EQ(log.Warnings(), std::vector<std::string>{});
 }
 
 TEST(EpisodeScene, OneSeedGivesTheSameRun) {
