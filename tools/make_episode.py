@@ -326,9 +326,14 @@ def find(objects, name):
     return next(o for o in objects if o["name"] == name)
 
 
-def placed(o, anchor, offset=(0, 0, 0)):
-    o["position"] = [round(a + d, 3) for a, d in zip(anchor["position"], offset)]
-    o["rotation"] = list(anchor.get("rotation", [0, 0, 0]))
+# A rig's front is its +z (its eyes sit there), so each actor turns to the
+# audience, the contestants and the dancers a little towards the centre.
+FACING = {"Conduttore": 180, "Concorrente 1": 165, "Concorrente 2": 195, "Ballerino 1": 165, "Ballerino 2": 195}
+
+
+def placed(o, anchors, anchor, offset=(0, 0, 0)):
+    o["position"] = [round(a + d, 3) for a, d in zip(anchors[anchor]["position"], offset)]
+    o["rotation"] = [0, FACING[anchor], 0]
 
 
 def stage_cast(people, studio):
@@ -338,14 +343,20 @@ def stage_cast(people, studio):
     ancore = {c["name"]: c for c in find(find(studio, "Studio")["children"], "Ancore")["children"]}
     for who, anchor in (("Presentatore", "Conduttore"), ("Concorrente1", "Concorrente 1"),
                         ("Concorrente2", "Concorrente 2")):
-        placed(find(people, who), ancore[anchor])
+        placed(find(people, who), ancore, anchor)
     group = find(people, "Ballerini")
     group["position"] = [0, 0, 0]
     pairs = ["Ballerino 1", "Ballerino 1", "Ballerino 2", "Ballerino 2"]
     for dancer, anchor, offset in zip(group["children"], pairs, [(-0.6, 0, 0.3), (0.6, 0, -0.3)] * 2):
-        placed(dancer, ancore[anchor], offset)
+        placed(dancer, ancore, anchor, offset)
     find(people, DANCERS_DIRECTOR)["active"] = False
-    find(people, "Camere")["children"] = episode_cameras(ancore, head_height(find(people, "Presentatore")))
+    cameras = find(people, "Camere")
+    cameras["children"] = episode_cameras(ancore, head_height(find(people, "Presentatore")))
+    # The main camera (no target texture) stands where the wide shot does: it
+    # films the set when no virtual camera is on air, in edit mode too.
+    wide = cameras["children"][0]
+    cameras["children"].insert(0, {"name": "Camera Principale", "position": wide["position"],
+                                   "rotation": wide["rotation"], "components": [{"type": "Camera"}]})
 
 
 def head_height(actor):

@@ -114,7 +114,8 @@ def look_at(position, target):
 # --- the layout, in metres --------------------------------------------------
 # The floor's top is y = 0; the back wall's face is at z = WALL.
 WALL = 5.0
-TRUSS_Y, TRUSS_Z = 6.2, 1.0
+TRUSS_Y, TRUSS_Z = 5.0, 1.0
+MONITOR_Y, SIGN_Y = 2.55, 3.95  # centres, on the wall
 HOST = (0, 0.12, 1.2)  # on the riser
 CONTESTANTS = [(-3.6, 0, 0.6), (3.6, 0, 0.6)]
 DANCERS = [(-6.4, 0, 2.2), (6.4, 0, 2.2)]  # the centre of each pair
@@ -126,7 +127,7 @@ def set_pieces():
     hang from: plain boxes (a renderer's scale is its size)."""
     pieces = [
         obj("Pavimento", [renderer("Pavimento")], position=(0, -0.05, 1.25), scale=(18, 0.1, 9.5)),
-        obj("Parete", [renderer("Parete")], position=(0, 3.75, WALL + 0.1), scale=(18, 7.5, 0.2)),
+        obj("Parete", [renderer("Parete")], position=(0, 3.0, WALL + 0.1), scale=(18, 6.0, 0.2)),
         obj("Pedana", [renderer("Pedana")], position=(HOST[0], HOST[1] / 2, HOST[2]), scale=(2.2, HOST[1], 1.6)),
         obj("Americana", [renderer("Struttura")], position=(0, TRUSS_Y, TRUSS_Z), scale=(16.8, 0.25, 0.25)),
     ]
@@ -169,9 +170,9 @@ for i, (x, text) in enumerate([(-5.4, "Benènnidos"), (0, "Sapientzia"), (5.4, "
     n = i + 1
     # On the wall, below the sign; each monitor's camera 3 m in front of it.
     monitors.append(obj(f"Monitor {n}", [renderer("Struttura"), {"type": "RenderTexture", "width": 480, "height": 270}],
-                        position=(x, 2.8, WALL - 0.1), scale=(2.6, 1.46, 0.1)))
+                        position=(x, MONITOR_Y, WALL - 0.1), scale=(2.6, 1.46, 0.1)))
     cameras.append(obj(f"Camera Monitor {n}", [{"type": "Camera", "targetTexture": f"{S}/Monitor/Monitor {n}"}],
-                       position=(x, 2.8, WALL - 3.1)))
+                       position=(x, MONITOR_Y, WALL - 3.1)))
     backdrop = [obj("Sfondo", [rect((0, 0), (1, 1)), {"type": "Image", "color": [0.05, 0.08, 0.25, 1],
                                                       "raycastTarget": False}])]
     if n == 2:  # the middle monitor pans over a picture under its caption
@@ -206,16 +207,16 @@ for n, ((x, _, z), name) in enumerate(zip(CONTESTANTS, ["Bonaria", "Efis"]), 1):
 
 # On stands at the back corners, flanking the wall.
 strobe_lights = [obj(f"Luce Strobo {n + 1}", [{"type": "Light", "intensity": 0, "color": [1, 1, 1, 1]}],
-                     position=(x, y, WALL - 1.2)) for n, (x, y) in enumerate([(-7.6, 4.6), (-7.6, 1.6), (7.6, 4.6),
-                                                                               (7.6, 1.6)])]
+                     position=(x, y, WALL - 1.2)) for n, (x, y) in enumerate([(-7.6, 4.0), (-7.6, 1.4), (7.6, 4.0),
+                                                                               (7.6, 1.4)])]
 
 props = [
     # Pinwheels on the wall beside the outer monitors, a buoy at the front of
     # the stage, a cart creeping along the foot of the wall.
     obj("Girandola", [renderer("Faro"), {"type": "Generic_SimpleRotate", "rotZ": True, "rotZSpeed": 90}],
-        position=(-7.4, 2.8, WALL - 0.15), scale=(1.1, 0.18, 0.1)),
+        position=(-7.4, MONITOR_Y, WALL - 0.15), scale=(1.1, 0.18, 0.1)),
     obj("Girandola 2", [renderer("Faro"), {"type": "Generic_SimpleRotate", "rotZ": True, "rotZSpeed": -60}],
-        position=(7.4, 2.8, WALL - 0.15), scale=(1.1, 0.18, 0.1)),
+        position=(7.4, MONITOR_Y, WALL - 0.15), scale=(1.1, 0.18, 0.1)),
     obj("Boa", [renderer("Struttura"), {"type": "Generic_WaterBob", "bobbingHeight": 0.25, "bobbingSpeed": 2,
                                          "rotationAmount": 12}], position=(0, 0.35, -2.6), scale=(1.0, 0.45, 0.45)),
     obj("Carrello", [renderer("Struttura"), {"type": "Generic_SimpleTranslate", "moveX": True, "moveXSpeed": 0.05}],
@@ -223,15 +224,11 @@ props = [
 ]
 
 
-def anchor(name, position, yaw):
-    return obj(name, position=position, rotation=[0, yaw, 0])
-
-
-# The actors' places; a rig's front is its +z, so each turns to the audience
-# (yaw 180), the contestants a little towards the host.
-anchors = [anchor("Conduttore", HOST, 180), anchor("Concorrente 1", CONTESTANTS[0], 165),
-           anchor("Concorrente 2", CONTESTANTS[1], 195), anchor("Ballerino 1", DANCERS[0], 165),
-           anchor("Ballerino 2", DANCERS[1], 195)]
+# The actors' places (where each stands; the episode turns them to face the
+# audience).
+anchors = [obj("Conduttore", position=HOST), obj("Concorrente 1", position=CONTESTANTS[0]),
+           obj("Concorrente 2", position=CONTESTANTS[1]), obj("Ballerino 1", position=DANCERS[0]),
+           obj("Ballerino 2", position=DANCERS[1])]
 
 studio = obj(S, [{
     "type": "TvStudioController",
@@ -252,7 +249,7 @@ studio = obj(S, [{
     obj("Faretti", children=spots),
     obj("Logo", [{"type": "LogoLedController", "oneByOneLoop": 2, "oneByOneStep": 0.2, "exclamationBlinks": 0,
                   "letters": [f"{S}/Logo/{o['name']}" for o in letters]}],
-        letters, position=(0, 4.75, WALL - 0.08)),
+        letters, position=(0, SIGN_Y, WALL - 0.08)),
     obj("Monitor", [rig], monitors + cameras + canvases),
     obj("Ancore", children=anchors),
     *podiums,

@@ -50,7 +50,7 @@ TEST(QuizshowConsole, TypedStudioCommandsRunAndSayWhatHappened) {
   SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   for (int i = 0; i < 8; ++i) {
-    const int x = 136 + 144 * i, y = 79;  // spotlight i at (-7 + 2i, 3.9), 72 px per unit
+    const int x = 136 + 144 * i, y = 25;  // spotlight i at (-7 + 2i, 4.65), 72 px per unit
     Uint8 red, green, blue;
     SDL_GetRGB(static_cast<const Uint32*>(png->pixels)[y * png->pitch / 4 + x], png->format, &red, &green, &blue);
     EXPECT_LT(red + green + blue, 30) << "spotlight " << i;

@@ -62,10 +62,10 @@ TEST(QuizshowStudio, HeadlessRunShowsTheRunningLightPodiumsAndCaptions) {
 
   Shot png(shot);
   ASSERT_NE(png.s, nullptr) << IMG_GetError();
-  // 72 px per world unit about the centre: spotlight 0 at (-7, 3.9) is lit by
+  // 72 px per world unit about the centre: spotlight 0 at (-7, 4.65) is lit by
   // the running light, in the colour cycle's red; spotlight 1 is dark.
-  EXPECT_TRUE(Near(png.At(136, 79), 250, 0, 0));  // emission 4: 1 - e^-4
-  EXPECT_TRUE(Near(png.At(280, 79), 0, 0, 0));
+  EXPECT_TRUE(Near(png.At(136, 25), 250, 0, 0));  // emission 4: 1 - e^-4
+  EXPECT_TRUE(Near(png.At(280, 25), 0, 0, 0));
   // The scrolling band along the bottom shows its picture.
   int band = 0;
   for (int x = 0; x < 1280; ++x) band += Near(png.At(x, 702), 220, 60, 120);
