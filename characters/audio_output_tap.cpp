@@ -33,6 +33,7 @@ void AudioOutputTap::Process(const float* data, int sampleCount, int channels) {
 
 void AudioOutputTap::CopyLatest(float* destination, int count) const {
   if (!destination || count <= 0) return;
+  reads_.fetch_add(1, std::memory_order_relaxed);
   const int n = std::min(count, Size);
   std::lock_guard lock(gate_);
   for (int i = 0; i < n; ++i) destination[i] = ring_[static_cast<size_t>((writeIndex_ - n + i) & (Size - 1))];
@@ -42,7 +43,8 @@ void AudioOutputTap::OnEnable() {
   auto* src = object()->GetComponent<eng::AudioSource>();
   if (!src) return;
   source_ = eng::Ref<eng::Component>(src);
-  filter_ = src->AddFilter([this](float* data, int frames, int channels) { Process(data, frames * channels, channels); });
+  filter_ = src->AddFilter([this](float* data, int frames, int channels) { Process(data, frames * channels, channels); },
+                           &reads_);
 }
 
 void AudioOutputTap::OnDisable() { Detach(); }

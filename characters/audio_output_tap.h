@@ -25,8 +25,13 @@ class AudioOutputTap : public eng::Component {
   AudioOutputTap(const AudioOutputTap& other);
   ~AudioOutputTap() override;
 
-  // Frames seen since the tap was made; any thread.
-  int64_t SamplesWritten() const { return samplesWritten_.load(std::memory_order_acquire); }
+  // Frames seen since the tap was made; any thread. Asking (this or
+  // CopyLatest) keeps the source rendered for the tap: without an output
+  // device the engine renders a voice for a tap only while it is read.
+  int64_t SamplesWritten() const {
+    reads_.fetch_add(1, std::memory_order_relaxed);
+    return samplesWritten_.load(std::memory_order_acquire);
+  }
   // The newest min(count, 4096) frames into the front of `destination`,
   // oldest first; the rest of it is left as it was.
   void CopyLatest(float* destination, int count) const;
@@ -48,6 +53,7 @@ class AudioOutputTap : public eng::Component {
   mutable std::mutex gate_;
   int writeIndex_ = 0;
   std::atomic<int64_t> samplesWritten_{0};
+  mutable std::atomic<uint64_t> reads_{0};  // the mixer's on-demand counter
   eng::Ref<eng::Component> source_;  // the AudioSource it listens to
   eng::FilterId filter_ = 0;
 };

@@ -136,10 +136,14 @@ bool CharacterAudioLipSync::TapIsReceiving() {
   return true;
 }
 
-float CharacterAudioLipSync::BandEnergy(eng::Vec2 band, float hzPerBin) const {
+std::pair<int, int> CharacterAudioLipSync::BandBins(eng::Vec2 band, float hzPerBin) {
   const auto bin = [](double v) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(SpectrumSize - 1))); };
   const int i0 = bin(std::floor(band.x / hzPerBin));
-  const int i1 = std::clamp(bin(std::ceil(band.y / hzPerBin)), i0, SpectrumSize - 1);
+  return {i0, std::clamp(bin(std::ceil(band.y / hzPerBin)), i0, SpectrumSize - 1)};
+}
+
+float CharacterAudioLipSync::BandEnergy(eng::Vec2 band, float hzPerBin) const {
+  const auto [i0, i1] = BandBins(band, hzPerBin);
   float sum = 0;
   for (int i = i0; i <= i1; ++i) sum += spectrum_[static_cast<size_t>(i)];
   return sum;
@@ -193,7 +197,15 @@ CharacterAudioLipSync::Targets CharacterAudioLipSync::AnalyzeWindow(const float*
   const float* newest = window + (FftSize - 512);
   const float rms = Rms(newest, 512);
   if (!(std::max(0.0f, rms - noiseThreshold) > 0)) return {};
-  analyzer_.fft.Compute(std::span<const float>(window, FftSize), spectrum_);
+  // Only the bins the bands read; the rest of spectrum_ is never looked at.
+  const float hzPerBin = rate * 0.5f / SpectrumSize;
+  int first = SpectrumSize, last = -1;
+  for (eng::Vec2 band : {roundBand, openBand, wideBand, sibilantBand}) {
+    const auto [i0, i1] = BandBins(band, hzPerBin);
+    first = std::min(first, i0);
+    last = std::max(last, i1);
+  }
+  analyzer_.fft.Compute(std::span<const float>(window, FftSize), spectrum_, first, last);
   return FromLevelAndSpectrum(rms, spectrum_.data(), rate, dt);
 }
 

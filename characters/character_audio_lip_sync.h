@@ -86,6 +86,8 @@ class CharacterAudioLipSync : public eng::Component, public eng::AnimationOverla
   bool TapIsReceiving();
   Targets Analyze(float dt);
   Targets FromLevelAndSpectrum(float rms, const float* spectrum, float rate, float dt);
+  // The spectrum bins `band` (Hz) covers at `hzPerBin`, first and last.
+  static std::pair<int, int> BandBins(eng::Vec2 band, float hzPerBin);
   float BandEnergy(eng::Vec2 band, float hzPerBin) const;
   float Normalize(int band, float energy, float dt);
 

@@ -32,7 +32,15 @@ struct AudioMixer::Voice {
   // lasts exactly F × SampleRate() / f output frames.
   int64_t frame = 0;
   int64_t phase = 0;
-  std::vector<std::pair<FilterId, AudioFilter>> filters;
+  struct Filter {
+    FilterId id = 0;
+    AudioFilter run;
+    const std::atomic<uint64_t>* reads = nullptr;  // on demand: the reader's count of asks
+    uint64_t readsSeen = 0;                        // that count at the end of the last step
+
+    bool Wanted() const { return !reads || reads->load(std::memory_order_relaxed) != readsSeen; }
+  };
+  std::vector<Filter> filters;
   VoiceId send = 0;        // rendered into this voice's block instead of its group
   bool hasSends = false;   // some voice was sent through this one
   // Output ring: kOutputRingFrames interleaved frames once something has read
@@ -41,7 +49,10 @@ struct AudioMixer::Voice {
   std::vector<float> ring;
   int ringWrite = 0;
 
-  bool HasListeners() const { return !filters.empty() || !ring.empty(); }
+  // Something would hear a block rendered now.
+  bool HasListeners() const {
+    return !ring.empty() || std::any_of(filters.begin(), filters.end(), [](const Filter& f) { return f.Wanted(); });
+  }
 
   // The newest out.size() samples of `channel` from the ring, oldest first;
   // silence while the voice is not playing.
@@ -351,13 +362,14 @@ void AudioMixer::SetTime(VoiceId id, double seconds) {
   v->phase = position % rate;
 }
 
-FilterId AudioMixer::AddFilter(VoiceId id, AudioFilter filter) {
+FilterId AudioMixer::AddFilter(VoiceId id, AudioFilter filter, const std::atomic<uint64_t>* reads) {
   if (!filter) return 0;
   std::lock_guard lock(mutex_);
   Voice* v = Find(id);
   if (!v) return 0;
   const FilterId fid = nextFilterId_++;
-  v->filters.emplace_back(fid, std::move(filter));
+  // A new on-demand filter starts as asked for, so it hears the next step.
+  v->filters.push_back({fid, std::move(filter), reads, reads ? reads->load(std::memory_order_relaxed) - 1 : 0});
   return fid;
 }
 
@@ -366,9 +378,9 @@ void AudioMixer::RemoveFilter(VoiceId id, FilterId filter) {
   std::lock_guard lock(mutex_);
   Voice* v = Find(id);
   if (!v) return;
-  auto it = std::find_if(v->filters.begin(), v->filters.end(), [&](const auto& f) { return f.first == filter; });
+  auto it = std::find_if(v->filters.begin(), v->filters.end(), [&](const auto& f) { return f.id == filter; });
   if (it == v->filters.end()) return;
-  removed = std::move(it->second);
+  removed = std::move(it->run);
   v->filters.erase(it);
 }
 
@@ -416,6 +428,12 @@ void AudioMixer::AdvanceWithoutOutput(int frames) {
     AdvanceBlock(n);
     frames -= n;
   }
+  // An on-demand filter asked for during the step heard all of it; it is
+  // wanted again once its reader asks again.
+  std::lock_guard lock(mutex_);
+  for (Voice& v : voices_)
+    for (auto& f : v.filters)
+      if (f.reads) f.readsSeen = f.reads->load(std::memory_order_relaxed);
 }
 
 void AudioMixer::ComputeGroupGains() {
@@ -503,7 +521,7 @@ void AudioMixer::SetSend(VoiceId voice, VoiceId through) {
 }
 
 void AudioMixer::ListenToBlock(Voice& v, float* block, int frames) {
-  for (auto& filter : v.filters) filter.second(block, frames, kChannels);
+  for (auto& filter : v.filters) filter.run(block, frames, kChannels);
   if (v.ring.empty()) return;
   // Into the ring in at most two runs: up to its end, then from its start.
   int done = 0;

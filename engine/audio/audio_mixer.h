@@ -12,7 +12,8 @@
 // Without a listening device (the null device) the mixer need not produce
 // output: AdvanceWithoutOutput() moves each voice on by arithmetic, and only
 // voices that something listens to (a filter or an output ring) are rendered,
-// for the listener's sake.
+// for the listener's sake; an on-demand filter (AddFilter's `reads`) counts
+// only while its reader asks.
 //
 // Threading contract
 // - Render() and AdvanceWithoutOutput() run on the device thread (the SDL
@@ -138,7 +139,13 @@ class AudioMixer {
 
   // Filters run in the order they were added. 0 for an invalid voice or an
   // empty filter.
-  FilterId AddFilter(VoiceId voice, AudioFilter filter);
+  //
+  // With `reads`, the filter listens on demand: a reader adds to the counter
+  // each time it asks for what the filter keeps, and without an output device
+  // (AdvanceWithoutOutput) the voice is rendered for that filter only in the
+  // steps after the count changed, so a listener nobody reads costs no
+  // rendering. The counter must outlive the filter; the mixer only reads it.
+  FilterId AddFilter(VoiceId voice, AudioFilter filter, const std::atomic<uint64_t>* reads = nullptr);
   void RemoveFilter(VoiceId voice, FilterId filter);
 
   // The voice's newest output, oldest first: out.size() samples of

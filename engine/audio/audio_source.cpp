@@ -112,10 +112,10 @@ float AudioSource::Length() const { return clip ? static_cast<float>(clip->Lengt
 
 double AudioSource::Time() const { return voice_.id ? voice_.mixer->Time(voice_.id) : 0.0; }
 
-FilterId AudioSource::AddFilter(AudioFilter filter) {
+FilterId AudioSource::AddFilter(AudioFilter filter, const std::atomic<uint64_t>* reads) {
   if (!filter) return 0;
   const VoiceId voice = EnsureVoice();
-  return voice_.mixer->AddFilter(voice, std::move(filter));
+  return voice_.mixer->AddFilter(voice, std::move(filter), reads);
 }
 
 void AudioSource::RemoveFilter(FilterId filter) {

@@ -54,7 +54,7 @@ class AudioSource : public Component {
 
   // Adds a filter over this source's output (after its volume, before its
   // group); see AudioMixer for the threading rules. 0 for an empty filter.
-  FilterId AddFilter(AudioFilter filter);
+  FilterId AddFilter(AudioFilter filter, const std::atomic<uint64_t>* reads = nullptr);
   void RemoveFilter(FilterId filter);
 
   // The source's output samples: the newest samples.size() samples of

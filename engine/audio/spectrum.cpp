@@ -43,11 +43,17 @@ SpectrumAnalyzer::SpectrumAnalyzer(int bins)
 SpectrumAnalyzer::~SpectrumAnalyzer() = default;
 
 void SpectrumAnalyzer::Compute(std::span<const float> samples, std::span<float> bins) {
+  Compute(samples, bins, 0, bins_ - 1);
+}
+
+void SpectrumAnalyzer::Compute(std::span<const float> samples, std::span<float> bins, int first, int last) {
   assert(samples.size() >= windowed_.size() && bins.size() >= static_cast<size_t>(bins_));
   for (size_t i = 0; i < windowed_.size(); ++i) windowed_[i] = samples[i] * window_[i];
   kiss_fftr(plan_->cfg, windowed_.data(), plan_->out.data());
   const float scale = 1.0f / static_cast<float>(bins_);
-  for (int k = 0; k < bins_; ++k) {
+  first = std::max(first, 0);
+  last = std::min(last, bins_ - 1);
+  for (int k = first; k <= last; ++k) {
     const kiss_fft_cpx c = plan_->out[static_cast<size_t>(k)];
     bins[static_cast<size_t>(k)] = std::sqrt(c.r * c.r + c.i * c.i) * scale;
   }

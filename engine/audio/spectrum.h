@@ -37,6 +37,10 @@ class SpectrumAnalyzer {
 
   // Reads WindowSize() samples, oldest first, and writes Bins() magnitudes.
   void Compute(std::span<const float> samples, std::span<float> bins);
+  // The same transform, but only bins `first` to `last` (clamped into
+  // 0..Bins()-1) are written; the others are left as they were. For a reader
+  // that looks at a few bands.
+  void Compute(std::span<const float> samples, std::span<float> bins, int first, int last);
 
  private:
   struct Plan;

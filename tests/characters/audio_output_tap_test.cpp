@@ -98,3 +98,31 @@ TEST(AudioOutputTap, StressAgainstAMixerThread) {
   tap.CopyLatest(copy.data(), 2048);
   for (float v : copy) EXPECT_TRUE(v == 0 || std::abs(v - 0.25f) < 1e-6f);
 }
+
+#include "engine/audio/audio_source.h"
+#include "face_test_support.h"
+
+// Without an output device the source is rendered for its tap only while the
+// tap is read: unread, the count stands still; read each frame, it follows
+// every frame the source plays.
+TEST(AudioOutputTap, TheSourceIsRenderedForATapOnlyWhileItIsRead) {
+  face_test::World w;
+  eng::Object* voice = w.scene.CreateRoot("Voce");
+  auto* source = voice->AddComponent<eng::AudioSource>();
+  source->playOnAwake = false;
+  source->SetClip(eng::AudioClip::FromSamples("tono", 1, 48000, std::vector<float>(48000, 0.25f)));
+  auto* tap = voice->AddComponent<AudioOutputTap>();
+  source->Play();
+  w.Step(2);
+  const int64_t asked = tap->SamplesWritten();  // this read is heard in the next step only
+  w.Step(20);
+  EXPECT_EQ(tap->SamplesWritten(), asked + 750) << "nobody read the tap after that";
+  int64_t last = tap->SamplesWritten();
+  for (int i = 0; i < 10; ++i) {
+    w.Step();
+    const int64_t now = tap->SamplesWritten();
+    EXPECT_EQ(now - last, 750) << "one 1/64 s frame at 48 kHz, frame " << i;
+    last = now;
+  }
+  EXPECT_EQ(Latest(*tap, 4).back(), 0.25f);
+}

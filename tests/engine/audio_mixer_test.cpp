@@ -359,3 +359,39 @@ TEST(AudioMixerTest, ResetDestroysVoicesAndRestoresTheDefaultGroups) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// Without an output device a voice is rendered for an on-demand filter only
+// in the steps after its reader asked: a tap nobody reads costs nothing, and
+// one that is read hears every block of the step, with no seams.
+TEST(AudioMixerTest, AnOnDemandFilterIsRenderedOnlyAfterItsReaderAsks) {
+  AudioMixer mixer(8000);
+  const VoiceId v = PlayingVoice(mixer, AudioClip::FromSamples("ramp", 2, 8000, RampSamples(8000, 2)));
+  std::atomic<uint64_t> reads{0};
+  int plainFrames = 0, demandFrames = 0;
+  mixer.AddFilter(v, [&](float*, int frames, int) { demandFrames += frames; }, &reads);
+  mixer.AdvanceWithoutOutput(2000);  // a new filter hears its first step
+  EXPECT_EQ(demandFrames, 2000);
+  mixer.AdvanceWithoutOutput(2000);  // nobody asked
+  EXPECT_EQ(demandFrames, 2000);
+  reads.fetch_add(1);
+  mixer.AdvanceWithoutOutput(2000);  // two blocks, both heard
+  EXPECT_EQ(demandFrames, 4000);
+  mixer.AdvanceWithoutOutput(500);
+  EXPECT_EQ(demandFrames, 4000);
+
+  // A plain filter listens always, and the on-demand one hears those blocks too.
+  mixer.AddFilter(v, [&](float*, int frames, int) { plainFrames += frames; });
+  mixer.AdvanceWithoutOutput(500);
+  EXPECT_EQ(plainFrames, 500);
+  EXPECT_EQ(demandFrames, 4500);
+  // With an output device every playing voice is rendered and heard.
+  Render(mixer, 300);
+  EXPECT_EQ(demandFrames, 4800);
+  EXPECT_NEAR(mixer.Time(v), 7300.0 / 8000, 1e-9) << "an unheard step still moves the voice on";
+}
+
+}  // namespace
+}  // namespace eng

@@ -4,6 +4,7 @@
 #include <complex>
 #include <numbers>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/spectrum.h"
@@ -46,6 +47,14 @@ TEST(SpectrumTest, MatchesANaiveDftOfTheWindowedSamples) {
     std::vector<float> again(static_cast<size_t>(bins));
     analyzer.Compute(samples, again);
     for (int k = 0; k < bins; ++k) ASSERT_EQ(again[k], fast[k]);
+    // A range of bins: those equal to the full transform's, the rest untouched
+    // (the ends are clamped into the bins).
+    for (auto [first, last] : {std::pair{3, 40}, std::pair{-5, 2}, std::pair{bins - 2, bins + 9}}) {
+      std::vector<float> part(static_cast<size_t>(bins), -1.0f);
+      analyzer.Compute(samples, part, first, last);
+      for (int k = 0; k < bins; ++k)
+        ASSERT_EQ(part[k], k >= first && k <= last ? fast[k] : -1.0f) << "bin " << k << " of " << first << ".." << last;
+    }
   }
 }
 
