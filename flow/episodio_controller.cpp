@@ -2,6 +2,7 @@
 
 #include "engine/core/single_instance.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/canvas_group.h"
@@ -193,7 +194,9 @@ void EpisodioController::ShowPunteggio() {
 
 void EpisodioController::UpdateCurrentGameIndex() {
   HideAll();
-  ++currentGiocoIndex;
+  // Past the last game the index only has to stay outside 0..2; held at the
+  // top, it never wraps round to a game.
+  currentGiocoIndex = eng::SaturatingAdd(currentGiocoIndex, 1);
 }
 
 void EpisodioController::CloseQuizGame() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/single_instance.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/canvas_group.h"
@@ -121,7 +122,7 @@ void PunteggioController::UpdateScore(int index, int score) {
 }
 
 void PunteggioController::UpdatePunteggioTotale(int value) {
-  punteggioTotale_ += value;
+  punteggioTotale_ = eng::SaturatingAdd(punteggioTotale_, value);
   const std::string total = std::to_string(punteggioTotale_);
   if (eng::Label* label = punteggioTotale.get()) label->SetText(total);
   if (eng::Label* label = punteggioTotaleSchermataFineGioco.get()) label->SetText("punteggio finale: " + total);

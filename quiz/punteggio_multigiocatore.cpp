@@ -1,5 +1,7 @@
 #include "quiz/punteggio_multigiocatore.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/object.h"
@@ -54,12 +56,20 @@ void PunteggioMultigiocatore::SetLineaGiustaScore(int scoreConcorrente1, int sco
   UpdateRow(lineaGiustaRow, scoreConcorrente1, scoreConcorrente2);
 }
 
+namespace {
+// The rows come from episode files: their sum is held at the int range.
+int Total(int a, int b, int c) {
+  const long long sum = static_cast<long long>(a) + b + c;
+  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
+
 int PunteggioMultigiocatore::TotaleConcorrente1() const {
-  return colpoSeccoRow.scoreConcorrente1 + treIndiziRow.scoreConcorrente1 + lineaGiustaRow.scoreConcorrente1;
+  return Total(colpoSeccoRow.scoreConcorrente1, treIndiziRow.scoreConcorrente1, lineaGiustaRow.scoreConcorrente1);
 }
 
 int PunteggioMultigiocatore::TotaleConcorrente2() const {
-  return colpoSeccoRow.scoreConcorrente2 + treIndiziRow.scoreConcorrente2 + lineaGiustaRow.scoreConcorrente2;
+  return Total(colpoSeccoRow.scoreConcorrente2, treIndiziRow.scoreConcorrente2, lineaGiustaRow.scoreConcorrente2);
 }
 
 void PunteggioMultigiocatore::ResetRow(PunteggioMultigiocatoreRow& row) {

@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/render/property_block.h"
 #include "engine/render/renderer.h"
+#include "studio/lamp_compare.h"
 
 namespace studio {
 
@@ -23,7 +24,7 @@ class LogoLedLetter : public eng::Component {
   // the test is inline, since every letter runs it every frame.
   void Apply(bool force) {
     const float k = Factor();
-    if (force || k != lastApplied_) Write(k, force);
+    if (force || !SameBits(k, lastApplied_)) Write(k, force);
   }
 
  protected:

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
+#include "engine/core/text_excerpt.h"
+#include "engine/storage/resources.h"
 #include "studio/studio_time.h"
 
 namespace studio {
@@ -26,6 +29,13 @@ void RawImageScroller::SetRepeat() {
 }
 
 void RawImageScroller::SetTexture(std::string texture) {
+  // An unknown name would be drawn as a plain strip of the image's colour.
+  if (!eng::Resources::Of(engine()).HasPicture(texture)) {
+    eng::Log::Warning("[RawImageScroller] Immagine sconosciuta \"" + eng::Excerpt(texture) +
+                          "\": resta quella di prima.",
+                      object());
+    return;
+  }
   if (!run_->image) run_->image = GetComponent<eng::RawImage>();
   if (eng::RawImage* img = run_->image.get()) img->texture = std::move(texture);
   SetRepeat();

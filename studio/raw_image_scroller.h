@@ -25,7 +25,8 @@ class RawImageScroller : public eng::Component {
   float changeInterval = 5;
   float transitionTime = 2;
 
-  // Shows `texture` (a picture name) and makes it repeat.
+  // Shows `texture` (a picture name) and makes it repeat. An unknown name
+  // is refused with a warning, and the picture shown stays.
   void SetTexture(std::string texture);
   eng::Vec2 CurrentSpeed() const { return run_->currentSpeed; }
 

@@ -9,11 +9,15 @@
 
 namespace studio {
 
-// Registered when enabled, in its world's single-instance slots.
+// Registered when enabled, in its world's single-instance slots. A root found
+// by the search is registered too, so in play a root enabled later is the
+// duplicate, not the one found first.
 TvStudioController* TvStudioController::Instance(eng::Engine& engine) {
-  if (TvStudioController* registered = engine.singletons().Get<TvStudioController>()) return registered;
-  // Found, not registered: a root enabled later still takes the slot.
-  return eng::FindObjectOfType<TvStudioController>(engine, true);
+  eng::Singletons& slots = engine.singletons();
+  if (TvStudioController* registered = slots.Get<TvStudioController>()) return registered;
+  TvStudioController* found = eng::FindObjectOfType<TvStudioController>(engine, true);
+  if (found) slots.Set(found);
+  return found;
 }
 
 void TvStudioController::OnEnable() {

@@ -5,7 +5,8 @@
 // and the lookups of the LED sign and the monitor rig.
 //
 // Instance(): the root registered when enabled, or, while none is, the
-// first root found in the loaded scenes (inactive objects included). In play
+// first root found in the loaded scenes (inactive objects included), which
+// is then registered as if it had been enabled. In play
 // a second root enabled while one is registered logs a warning and removes
 // only its own component; in the editor the root enabled last takes over.
 //

@@ -11,13 +11,12 @@
 // light, when there is one, multiplies in its spotlights' master intensity.
 //
 // Runs in the editor too, so the studio shows its emission while edited.
-#include <cstring>
-
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/math.h"
 #include "engine/render/property_block.h"
 #include "engine/render/renderer.h"
+#include "studio/lamp_compare.h"
 
 namespace studio {
 
@@ -50,12 +49,6 @@ class TvStudioLight : public eng::Component {
 
  private:
   float Factor() const;  // master x max(0, intensity)
-  // The idle test compares as bytes: word compares instead of float
-  // compares (four for a colour), and a NaN left as it was is unchanged.
-  template <class T>
-  static bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-  }
   void Write(float k, bool force);
 
   // What the per-frame test reads, together.
@@ -68,11 +61,6 @@ class TvStudioLight : public eng::Component {
   float baseStrength_ = 1;
   eng::Color materialColor_{1, 1, 1, 1};
 };
-
-// Relative equality with a negligible absolute floor, shared by the studio's
-// emissive lights: one millionth of the larger magnitude, or 8 x the
-// smallest positive float.
-bool NearlyEqual(float a, float b);
 
 }  // namespace studio
 

@@ -10,6 +10,7 @@
 // unary ones are plain members (v.Length(), q.Inverse()).
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace eng {
@@ -20,6 +21,13 @@ inline constexpr float kRadToDeg = 180.0f / kPi;
 
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// a + b, held at the int range instead of overflowing (scores and counters
+// fed by data files or the console).
+inline int SaturatingAdd(int a, int b) {
+  int sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 
 struct Vec2 {
   float x = 0, y = 0;

@@ -98,6 +98,12 @@ std::optional<std::string> Resources::LoadText(const std::string& name, std::siz
   return std::move(read.text);
 }
 
+bool Resources::HasPicture(const std::string& name) const {
+  if (name.empty() || name.find('/') != std::string::npos || HasForbiddenPart(name)) return false;
+  std::error_code ec;
+  return fs::is_regular_file(root_ / "images" / (name + ".png"), ec);
+}
+
 std::vector<std::string> Resources::List(const std::string& subfolder) {
   const fs::path folder = fs::path(subfolder).lexically_normal();
   if (HasForbiddenPart(subfolder) || folder.is_absolute()) {

@@ -37,6 +37,11 @@ class Resources {
   static constexpr std::size_t kDefaultMaxBytes = std::size_t{4} << 20;
   std::optional<std::string> LoadText(const std::string& name, std::size_t maxBytes = kDefaultMaxBytes);
 
+  // Whether the picture `name` exists: "<root>/images/<name>.png" is a regular
+  // file (the front end draws pictures by name from there). A name that could
+  // leave that folder, and the empty name, name no picture.
+  bool HasPicture(const std::string& name) const;
+
   // Sorted names of the resources directly inside `subfolder` (a path relative to
   // the root, "" for the root itself); empty when the subfolder is missing or its
   // path would leave the root.

@@ -4,6 +4,7 @@
 // the tests call them as a timeline would.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,18 @@ TEST(EpisodioController, UpdateCurrentGameIndexHasNoUpperBound) {
   w.Call("StartColpoSecco");
   for (int i = 0; i < 3; ++i) w.Call("UpdateCurrentGameIndex");
   EXPECT_EQ(w.controller->currentGiocoIndex, 3);
+  EXPECT_EQ(w.Shown(), (Shown{false, false, false, false}));
+}
+
+// A signal or the console may set any index; moving on from the largest one
+// holds it there rather than wrapping round to a game.
+TEST(EpisodioController, UpdateCurrentGameIndexHoldsAtTheLargestIndex) {
+  EpisodeWorld w;
+  w.Step();
+  EXPECT_TRUE(w.Call("StartQuizGame", std::numeric_limits<int>::max()));
+  for (int i = 0; i < 2; ++i) w.Call("UpdateCurrentGameIndex");
+  EXPECT_EQ(w.controller->currentGiocoIndex, std::numeric_limits<int>::max());
+  w.Call("StartQuizGame");
   EXPECT_EQ(w.Shown(), (Shown{false, false, false, false}));
 }
 

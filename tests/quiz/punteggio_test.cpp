@@ -4,6 +4,7 @@
 // scoreboard's totals.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,26 @@ TEST(PunteggioPanel, ScoresFillTheRowsAndTheTotals) {
   EXPECT_EQ(w.Text("Canvas/Fine"), "punteggio finale: 9");
 }
 
+// Totals fed by the console or a data file hold at the int range instead of
+// wrapping round to the other sign.
+TEST(PunteggioPanel, TheTotalHoldsAtTheIntRange) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  const struct {
+    std::vector<int> adds;
+    int total;
+  } cases[] = {
+      {{kMax, kMax}, kMax},
+      {{kMin, -1}, kMin},
+      {{kMax, 1, -1}, kMax - 1},
+  };
+  for (const auto& c : cases) {
+    PanelWorld w;
+    for (int v : c.adds) w.panel->UpdatePunteggioTotale(v);
+    EXPECT_EQ(w.panel->PunteggioTotale(), c.total);
+    EXPECT_EQ(w.Text(kPanel + "/Totale"), std::to_string(c.total));
+  }
+}
+
 TEST(PunteggioPanel, RowWithoutScoreLabelWarnsAndStillCounts) {
   const struct {
     int index;
@@ -361,6 +382,17 @@ TEST(PunteggioMultigiocatore, TotalsAlwaysEqualTheSumsOfTheRows) {
     ASSERT_EQ(w.board->TotaleConcorrente2(), sum2) << "step " << step;
     ASSERT_EQ(w.Totals(), (std::vector<std::string>{std::to_string(sum1), std::to_string(sum2)}));
   }
+}
+
+TEST(PunteggioMultigiocatore, TotalsOfHugeRowsHoldAtTheIntRange) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  BoardWorld w;
+  w.board->SetColpoSeccoScore(kMax, kMin);
+  w.board->SetTreIndiziScore(kMax, kMin);
+  w.board->SetLineaGiustaScore(-5, 3);
+  EXPECT_EQ(w.board->TotaleConcorrente1(), kMax);
+  EXPECT_EQ(w.board->TotaleConcorrente2(), kMin);
+  EXPECT_EQ(w.Totals(), (std::vector<std::string>{std::to_string(kMax), std::to_string(kMin)}));
 }
 
 TEST(PunteggioMultigiocatore, RowRecordsFromSceneFiles) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,24 @@ TEST(LogoLed, LetterEmissionIsTheMaterialsTimesMasterTimesIntensity) {
   plain->SetActive(true);
   EXPECT_EQ(Emission(*lr), (Color{3, 3, 3, 3}));
   EXPECT_EQ(Emission(*pr), (Color{0, 0, 0, 1}));  // black, alpha 1, times 1
+}
+
+// A letter whose factor went NaN (0 x inf) writes it once; while it stays as
+// it is the letter writes nothing and the frame packet keeps its serial, so
+// the window may skip the frame.
+TEST(LogoLed, ANaNFactorLeftAsItWasIsWrittenOnce) {
+  Sign s({"A_Colore"});
+  Renderer* r = s.sign->letters[0]->GetComponent<Renderer>();
+  s.sign->masterIntensity = 0;
+  s.w.Step();
+  s.sign->letters[0]->intensity = std::numeric_limits<float>::infinity();
+  const uint64_t before = r->BlockWrites();
+  s.w.Step();
+  EXPECT_EQ(r->BlockWrites(), before + 1);
+  const uint64_t serial = s.w.engine.render().packet().serial;
+  s.w.Step(3);
+  EXPECT_EQ(r->BlockWrites(), before + 1);
+  EXPECT_EQ(s.w.engine.render().packet().serial, serial);
 }
 
 TEST(LogoLed, LevelOperationsIgnoreBadIndicesAndClamp) {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
@@ -278,9 +280,28 @@ TEST(RawImageScroller, RandomSpeedsBlendThenHold) {
   const Vec2 before = sc.s->CurrentSpeed();
   sc.w.Step();
   EXPECT_NE(sc.s->CurrentSpeed(), before);
+}
 
-  sc.s->SetTexture("altra");
-  EXPECT_EQ(sc.image->texture, "altra");
+// A picture the content does not hold would be drawn as a plain white strip:
+// the scroller warns and keeps the picture it shows.
+TEST(RawImageScroller, SetTextureTakesAKnownPictureAndRefusesAnUnknownOne) {
+  Scroller sc;
+  sc.image->texture = "";
+  sc.o->SetActive(true);
+  EXPECT_FALSE(sc.image->repeat);
+  sc.s->SetTexture("motivo");
+  EXPECT_EQ(sc.image->texture, "motivo");
+  EXPECT_TRUE(sc.image->repeat);
+  for (const char* bad : {"altra", "", "../images/motivo", "images/motivo"}) {
+    SCOPED_TRACE(bad);
+    LogCapture log;
+    sc.s->SetTexture(bad);
+    EXPECT_EQ(sc.image->texture, "motivo");
+    EXPECT_EQ(log.Warnings(),
+              std::vector<std::string>{"[RawImageScroller] Immagine sconosciuta \"" + std::string(bad) +
+                                       "\": resta quella di prima."});
+    EXPECT_EQ(log.Entries().back().context, "Sfondo");
+  }
 }
 
 // ---- props -----------------------------------------------------------------

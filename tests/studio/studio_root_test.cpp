@@ -42,6 +42,28 @@ TEST(StudioRoot, InPlayTheFirstRootStaysAndADuplicateRemovesOnlyItsComponent) {
   EXPECT_EQ(TvStudioController::Instance(w.engine), first);
 }
 
+// A root found by Instance() before it was ever enabled is the first root:
+// one enabled after that is the duplicate, and the found one, once enabled,
+// stays without a warning.
+TEST(StudioRoot, InPlayARootFoundByInstanceStaysWhenAnotherIsEnabledLater) {
+  LogCapture log;
+  World w;
+  Object* a = w.Make("StudioA");
+  auto* found = a->AddComponent<TvStudioController>();
+  ASSERT_EQ(TvStudioController::Instance(w.engine), found);
+  Object* b = w.Make("StudioB");
+  b->AddComponent<TvStudioController>();
+  b->SetActive(true);
+  EXPECT_EQ(log.Warnings(), std::vector<std::string>{kDuplicate});
+  EXPECT_EQ(log.Entries().back().context, "StudioB");
+  a->SetActive(true);
+  w.Step();
+  EXPECT_EQ(log.Warnings().size(), 1u);
+  EXPECT_EQ(b->GetComponent<TvStudioController>(), nullptr);
+  EXPECT_EQ(a->GetComponent<TvStudioController>(), found);
+  EXPECT_EQ(TvStudioController::Instance(w.engine), found);
+}
+
 TEST(StudioRoot, InTheEditorTheRootEnabledLastTakesOverSilently) {
   LogCapture log;
   World w(Engine::Mode::Edit);
