@@ -138,18 +138,7 @@ void EpisodioController::StartTreIndizi() { StartQuizGame(static_cast<int>(Gioco
 void EpisodioController::StartLineaGiusta() { StartQuizGame(static_cast<int>(Gioco::LineaGiusta)); }
 
 void EpisodioController::NextQuestion() {
-  switch (currentGiocoIndex) {
-    case static_cast<int>(Gioco::ColpoSecco):
-      if (auto* game = colpoSeccoController.get()) game->ShowNextQuestion();
-      break;
-    case static_cast<int>(Gioco::TreIndizi):
-      if (auto* game = treIndiziController.get()) game->ShowNextEntry();
-      break;
-    case static_cast<int>(Gioco::LineaGiusta):
-      if (auto* game = lineaGiustaController.get()) game->ShowNextEntry();
-      break;
-    default: break;
-  }
+  if (quiz::QuizGameController* game = CurrentGame()) game->ShowNextItem();
 }
 
 void EpisodioController::HideCurrentQuestion() {
@@ -161,18 +150,7 @@ void EpisodioController::ShowNextClue() {
 }
 
 void EpisodioController::ShowCorrectAnswer() {
-  switch (currentGiocoIndex) {
-    case static_cast<int>(Gioco::ColpoSecco):
-      if (auto* game = colpoSeccoController.get()) game->ShowCorrectAnswer();
-      break;
-    case static_cast<int>(Gioco::TreIndizi):
-      if (auto* game = treIndiziController.get()) game->ShowCorrectAnswer();
-      break;
-    case static_cast<int>(Gioco::LineaGiusta):
-      if (auto* game = lineaGiustaController.get()) game->ShowCorrectAnswer();
-      break;
-    default: break;
-  }
+  if (quiz::QuizGameController* game = CurrentGame()) game->ShowCorrectAnswer();
 }
 
 void EpisodioController::ShowPunteggio() {

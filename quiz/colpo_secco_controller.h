@@ -39,7 +39,8 @@ class ColpoSeccoController : public QuizGameController {
   // The next question, or with the list used up the end of the game.
   void ShowNextQuestion();
   // Colours the current question's right button; nothing before the first.
-  void ShowCorrectAnswer();
+  void ShowCorrectAnswer() override;
+  void ShowNextItem() override { ShowNextQuestion(); }
 
   // The play order and how much of it has been shown.
   const std::vector<int>& questionOrder() const { return PlayOrder(); }
@@ -49,7 +50,6 @@ class ColpoSeccoController : public QuizGameController {
   void Awake() override;
   void OnDestroy() override;
   void OnRoundEnd() override;
-  void ShowNextItem() override { ShowNextQuestion(); }
 
  private:
   void BuildQuestionOrder();

@@ -52,7 +52,8 @@ class LineaGiustaController : public QuizGameController {
   void ShowNextEntry();
   // Shows the right order on every row in the right colour; the player's
   // order stays what the game holds. Nothing before the first item.
-  void ShowCorrectAnswer();
+  void ShowCorrectAnswer() override;
+  void ShowNextItem() override { ShowNextEntry(); }
 
   // The play order and how much of it has been shown.
   const std::vector<int>& entryOrder() const { return PlayOrder(); }
@@ -64,7 +65,6 @@ class LineaGiustaController : public QuizGameController {
   void Awake() override;
   void OnDestroy() override;
   void OnRoundEnd() override;
-  void ShowNextItem() override { ShowNextEntry(); }
 
  private:
   void BuildEntryOrder();

@@ -42,7 +42,8 @@
 //                      begins with its own first item
 // A game overrides Init (base first, then its score and roundActive reset),
 // StartGame (base first, then BuildPlayOrder and its first item), OnRoundEnd
-// (lock its inputs) and ShowNextItem (its own public "show next" step).
+// (lock its inputs), ShowNextItem (its own public "show next" step) and
+// ShowCorrectAnswer (its reveal).
 //
 // Required references (timerLabel, the CanvasGroup on the object) that are
 // missing skip the step that needs them, with one warning per reference and
@@ -94,6 +95,11 @@ class QuizGameController : public eng::Component {
   // Hides the game page's active direct children except the countdown's
   // branch; does nothing while something is already hidden.
   void HideCurrentQuestion();
+  // The game's own "show the next item" step, called by the delayed next
+  // step and by the TV episode's signals.
+  virtual void ShowNextItem() {}
+  // The game's own reveal of the right answer (the TV episode's signal).
+  virtual void ShowCorrectAnswer() {}
 
   // The CanvasGroup on the game's own object, as Init found it; null before.
   eng::CanvasGroup* Canvas() const;
@@ -105,8 +111,6 @@ class QuizGameController : public eng::Component {
   virtual eng::Routine GameRoutine();
   // First step of the closing: games clear roundActive and lock their inputs.
   virtual void OnRoundEnd() {}
-  // The game's own "show the next item" step, called by the delayed next step.
-  virtual void ShowNextItem() {}
 
   void ShowHiddenQuestion();
   eng::Routine EndRoundRoutine();

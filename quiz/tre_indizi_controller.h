@@ -65,7 +65,8 @@ class TreIndiziController : public QuizGameController {
   void ShowNextClue();
   // Writes the current item's first accepted answer into the field in the
   // right-answer colour; nothing before the first item.
-  void ShowCorrectAnswer();
+  void ShowCorrectAnswer() override;
+  void ShowNextItem() override { ShowNextEntry(); }
 
   // The play order and how much of it has been shown.
   const std::vector<int>& entryOrder() const { return PlayOrder(); }
@@ -75,7 +76,6 @@ class TreIndiziController : public QuizGameController {
   void Awake() override;
   void OnDestroy() override;
   void OnRoundEnd() override;
-  void ShowNextItem() override { ShowNextEntry(); }
 
  private:
   void BuildEntryOrder();
