@@ -21,7 +21,6 @@ using eng::Vec3;
 
 const Color kConduttore{1, 235.0f / 255, 4.0f / 255, 1};
 const Color kConcorrenteUno{0, 1, 1, 1};
-const Color kConcorrenteDue{1, 0, 1, 1};
 const Color kBallerino{0, 1, 0, 1};
 
 // "Strumenti" with a PuntataTimeline whose markers stand under "Palco"

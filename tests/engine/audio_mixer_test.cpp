@@ -249,6 +249,8 @@ TEST(AudioMixerTest, FiltersSeeTheVoiceAfterItsVolumeAndBeforeItsGroup) {
 // hanging it; the helper is joined once the lock is free again.
 TEST(AudioMixerTest, AFilterIsDestroyedOutsideTheMixersLock) {
   struct Probe {
+    // A constructor of its own: clang 14 cannot make an aggregate from (...).
+    Probe(AudioMixer& m, std::thread& h, bool& free) : mixer(m), helper(h), lockWasFree(free) {}
     AudioMixer& mixer;
     std::thread& helper;
     bool& lockWasFree;

@@ -242,7 +242,8 @@ TEST(CoreEvents, ListenerMayRemoveItselfWhileCalled) {
 }
 
 // Two operations of one name, told apart by their argument.
-class Starter : public Component {
+// Named apart from the tween test's Starter (see lifecycle_test.cpp).
+class OverloadStarter : public Component {
  public:
   Lines calls;
   void StartQuizGame() { calls.push_back("next game"); }
@@ -250,11 +251,11 @@ class Starter : public Component {
   void Label(const std::string& text) { calls.push_back("text " + text); }
   void Label(Object* o) { calls.push_back(std::string("object ") + (o ? o->name : "none")); }
 };
-QS_COMPONENT(Starter, "TestOverloadStarter") {
-  t.Op<void()>("StartQuizGame", &Starter::StartQuizGame)
-      .Op<void(int)>("StartQuizGame", &Starter::StartQuizGame)
-      .Op<void(const std::string&)>("Label", &Starter::Label)
-      .Op<void(Object*)>("Label", &Starter::Label);
+QS_COMPONENT(OverloadStarter, "TestOverloadStarter") {
+  t.Op<void()>("StartQuizGame", &OverloadStarter::StartQuizGame)
+      .Op<void(int)>("StartQuizGame", &OverloadStarter::StartQuizGame)
+      .Op<void(const std::string&)>("Label", &OverloadStarter::Label)
+      .Op<void(Object*)>("Label", &OverloadStarter::Label);
 }
 
 TEST(CoreOverloads, TheArgumentGivenPicksTheOperation) {
@@ -267,7 +268,7 @@ TEST(CoreOverloads, TheArgumentGivenPicksTheOperation) {
                  {"target": "S", "type": "TestOverloadStarter", "op": "Label", "arg": "ciao"}],
       "onValue": [{"target": "S", "type": "TestOverloadStarter", "op": "StartQuizGame", "dynamic": true}]}]}
   ]})", "overloads.json");
-  auto* starter = s.Find("S")->GetComponent<Starter>();
+  auto* starter = s.Find("S")->GetComponent<OverloadStarter>();
   auto* g = s.Find("G")->GetComponent<Gadget>();
   g->onFire.Invoke();
   g->onValue.Invoke(7);
@@ -285,8 +286,8 @@ TEST(CoreOverloads, AnOperationRegisteredTwiceWithTheSameArgumentKeepsTheFirst) 
   LogCapture log;
   TypeInfo info;
   info.name = "TestOverloadTwice";
-  TypeBuilder<Starter> t(info);
-  t.Op<void(int)>("StartQuizGame", &Starter::StartQuizGame).Op<void(int)>("StartQuizGame", &Starter::StartQuizGame);
+  TypeBuilder<OverloadStarter> t(info);
+  t.Op<void(int)>("StartQuizGame", &OverloadStarter::StartQuizGame).Op<void(int)>("StartQuizGame", &OverloadStarter::StartQuizGame);
   EXPECT_EQ(info.operations.size(), 1u);
   EXPECT_EQ(log.Messages(LogLevel::Error), (Lines{"Operation 'StartQuizGame' of TestOverloadTwice taking int registered twice; the first stays"}));
 }

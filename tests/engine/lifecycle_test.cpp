@@ -13,7 +13,9 @@ namespace {
 
 std::vector<std::string> g_calls;
 
-class Probe : public Component {
+// Named apart from the other tests' probes: clang tells types of unnamed
+// namespaces apart only by name, so the registry would mix them up.
+class LifecycleProbe : public Component {
  public:
   std::string label = "p";
   bool destroySelfInAwake = false;
@@ -31,10 +33,10 @@ class Probe : public Component {
   void OnDestroy() override { g_calls.push_back(label + ".OnDestroy"); }
 };
 
-class EarlyProbe : public Probe {};
+class EarlyProbe : public LifecycleProbe {};
 
-QS_COMPONENT(Probe, "TestProbe") { t.Field("label", &Probe::label); }
-QS_COMPONENT(EarlyProbe, "TestEarlyProbe") { t.Base<Probe>().Order(-10); }
+QS_COMPONENT(LifecycleProbe, "TestProbe") { t.Field("label", &LifecycleProbe::label); }
+QS_COMPONENT(EarlyProbe, "TestEarlyProbe") { t.Base<LifecycleProbe>().Order(-10); }
 
 class Lifecycle : public ::testing::Test {
  protected:
@@ -44,8 +46,8 @@ class Lifecycle : public ::testing::Test {
   static constexpr float kDt = 1.0f / 64;
 };
 
-Probe* AddProbe(Object* o, const std::string& label) {
-  auto* p = o->AddComponent<Probe>();
+LifecycleProbe* AddProbe(Object* o, const std::string& label) {
+  auto* p = o->AddComponent<LifecycleProbe>();
   p->label = label;
   return p;
 }
@@ -84,9 +86,9 @@ TEST_F(Lifecycle, ExecutionOrderThenCreationOrder) {
 TEST_F(Lifecycle, DestroyingOwnObjectInAwakeIsImmediate) {
   Object* o = scene.CreateRoot("A");
   o->SetActive(false);
-  Probe* p = AddProbe(o, "dup");
+  LifecycleProbe* p = AddProbe(o, "dup");
   p->destroySelfInAwake = true;
-  Ref<Probe> ref(p);
+  Ref<LifecycleProbe> ref(p);
   o->SetActive(true);
   EXPECT_FALSE(ref) << "reads as missing at once";
   engine.Step(kDt);
@@ -96,8 +98,8 @@ TEST_F(Lifecycle, DestroyingOwnObjectInAwakeIsImmediate) {
 
 TEST_F(Lifecycle, DeferredDestroyKeepsObjectUntilEndOfFrame) {
   Object* o = scene.CreateRoot("A");
-  Probe* p = AddProbe(o, "a");
-  Ref<Probe> ref(p);
+  LifecycleProbe* p = AddProbe(o, "a");
+  Ref<LifecycleProbe> ref(p);
   engine.Step(kDt);
   Destroy(p);
   EXPECT_TRUE(ref);
@@ -108,7 +110,7 @@ TEST_F(Lifecycle, DeferredDestroyKeepsObjectUntilEndOfFrame) {
 
 TEST_F(Lifecycle, RoutinesEndOnDeactivateNotOnDisable) {
   Object* o = scene.CreateRoot("A");
-  Probe* p = AddProbe(o, "a");
+  LifecycleProbe* p = AddProbe(o, "a");
   int ticks = 0;
   auto counter = [&]() -> Routine {
     for (;;) {
@@ -132,7 +134,7 @@ TEST_F(Lifecycle, RoutinesEndOnDeactivateNotOnDisable) {
 
 TEST_F(Lifecycle, SecondsWaitsFollowScaledTime) {
   Object* o = scene.CreateRoot("A");
-  Probe* p = AddProbe(o, "a");
+  LifecycleProbe* p = AddProbe(o, "a");
   std::vector<int64_t> frames;
   auto r = [&]() -> Routine {
     co_await Seconds(0);

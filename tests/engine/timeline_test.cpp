@@ -74,6 +74,13 @@ json Signal(double time, const std::string& op, json arg = nullptr) {
 json SignalTrack(json signals, const std::string& name = "Regia") {
   return {{"name", name}, {"kind", "signal"}, {"signals", std::move(signals)}};
 }
+// A braced list is always the array of signals: clang reads a one-element
+// list given for a json parameter as that element itself.
+json SignalTrack(std::initializer_list<json> signals, const std::string& name = "Regia") {
+  json list = json::array();
+  for (const json& s : signals) list.push_back(s);
+  return SignalTrack(std::move(list), name);
+}
 
 // One scene with a "Stage" object that carries the player and a probe; every
 // track is bound to Stage unless a test binds it elsewhere.
