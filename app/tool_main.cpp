@@ -4,6 +4,7 @@
 //   quizshow-tool SvuotaFasi|SvuotaStacchetti|LeggiAncoreDalloStudio|CercaAttori|CercaTelecamere SCENE.json
 //   quizshow-tool reset SCENE.json PATH:Type
 //   (--dry-run prints what would change and writes nothing)
+//   quizshow-tool describe Type      (what the designer view shows of a component type)
 //   quizshow-tool take-parse NAME
 //   quizshow-tool take-compose STAGIONE EPISODIO FASE TAKE CHI
 //
@@ -91,6 +92,13 @@ int RunReset(const std::string& file, const std::string& target, bool dryRun) {
   return Finish(edit, dryRun);
 }
 
+int Describe(const std::string& typeName) {
+  const eng::TypeInfo* type = eng::Registry::Get().Find(typeName);
+  if (!type) return Fail("unknown component type '" + eng::EscapeForLog(typeName) + "'");
+  std::fputs(eng::DescribeType(*type).c_str(), stdout);
+  return 0;
+}
+
 int TakeParse(const std::string& name) {
   direction::PuntataNomiFile::Nome n;
   const bool audio = direction::PuntataNomiFile::ParseAudio(name, n);
@@ -119,6 +127,11 @@ int main(int argc, char** argv) {
   reset->add_option("scene", file, "scene file")->required();
   reset->add_option("target", target, "PATH:Type, the object's path and the component's type")->required();
 
+  std::string typeName;
+  CLI::App* describe = cli.add_subcommand(
+      "describe", "print a component type's fields (type, default, bounds, heading, tooltip), operations and menu");
+  describe->add_option("type", typeName, "registered component type")->required();
+
   std::string take;
   CLI::App* parse = cli.add_subcommand("take-parse", "read a motion-capture or audio take file name");
   parse->add_option("name", take, "take file name")->required();
@@ -132,6 +145,7 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(cli, argc, argv);
   try {
+    if (describe->parsed()) return Describe(typeName);
     if (parse->parsed()) return TakeParse(take);
     if (compose->parsed()) {
       std::printf("%s\n", direction::PuntataNomiFile::NomeAudio(nome).c_str());

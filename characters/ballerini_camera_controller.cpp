@@ -12,8 +12,12 @@ namespace characters {
 
 QS_COMPONENT(BalleriniCameraController, "BalleriniCameraController") {
   t.Field("camere", &BalleriniCameraController::camere)
+      .Tooltip("Camere fra cui scegliere.")
       .Field("durataMinima", &BalleriniCameraController::durataMinima, "Tempi")
+      .Tooltip("Secondi minimi e massimi su ogni camera prima di cambiare.")
+      .Min(0.1)
       .Field("durataMassima", &BalleriniCameraController::durataMassima, "Tempi")
+      .Min(0.1)
       .Op("Cambia", &BalleriniCameraController::Cambia);
 }
 

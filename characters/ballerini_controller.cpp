@@ -9,14 +9,19 @@ namespace characters {
 
 QS_COMPONENT(BalleriniController, "BalleriniController") {
   t.Field("animators", &BalleriniController::animators)
+      .Tooltip("Vuoto: prende tutti gli Animator sotto questo oggetto.")
       .Field("clapBool", &BalleriniController::clapBool)
       .Field("clapState", &BalleriniController::clapState)
       .Field("layer", &BalleriniController::layer)
       .Field("startDelay", &BalleriniController::startDelay, "Variazioni casuali")
+      .Tooltip("Ritardo casuale (secondi) prima di iniziare ad applaudire.")
       .Field("speed", &BalleriniController::speed, "Variazioni casuali")
       .Field("speedChangeInterval", &BalleriniController::speedChangeInterval, "Variazioni casuali")
+      .Tooltip("Ogni quanti secondi (casuali) la velocità viene leggermente cambiata. 0 = mai.")
       .Field("clapOnEnable", &BalleriniController::clapOnEnable, "Comportamento")
+      .Tooltip("Applaudono appena l'oggetto viene attivato.")
       .Field("loop", &BalleriniController::loop, "Comportamento")
+      .Tooltip("Se attivo applaudono in loop finché l'oggetto resta attivo, altrimenti un solo applauso.")
       .Op("StartClap", &BalleriniController::StartClap)
       .Op("StopClap", &BalleriniController::StopClap);
 }

@@ -11,15 +11,28 @@ namespace characters {
 QS_COMPONENT(BlendshapeMultipliers, "BlendshapeMultipliers") {
   t.Order(1200)
       .Field("renderers", &BlendshapeMultipliers::renderers)
+      .Tooltip("Lascia vuoto per trovare automaticamente le mesh nei figli, anche inattivi.")
       .Field("mouth", &BlendshapeMultipliers::mouth, "Moltiplicatori per zona")
+      .Range(0, 3)
       .Field("visemes", &BlendshapeMultipliers::visemes, "Moltiplicatori per zona")
+      .Tooltip("Forme V_* del lip sync (Rhubarb)")
+      .Range(0, 3)
       .Field("jaw", &BlendshapeMultipliers::jaw, "Moltiplicatori per zona")
+      .Range(0, 3)
       .Field("brows", &BlendshapeMultipliers::brows, "Moltiplicatori per zona")
+      .Range(0, 3)
       .Field("eyes", &BlendshapeMultipliers::eyes, "Moltiplicatori per zona")
+      .Range(0, 3)
       .Field("cheeks", &BlendshapeMultipliers::cheeks, "Moltiplicatori per zona")
+      .Range(0, 3)
       .Field("nose", &BlendshapeMultipliers::nose, "Moltiplicatori per zona")
+      .Range(0, 3)
       .Field("overrides", &BlendshapeMultipliers::overrides, "Singole forme (hanno la precedenza sulla zona)")
+      .Member("multiplier", &BlendshapeMultipliers::ShapeMultiplier::multiplier)
+      .Range(0, 3)
       .Field("maximumWeight", &BlendshapeMultipliers::maximumWeight)
+      .Tooltip("Peso massimo dopo la moltiplicazione. Oltre 100 la forma viene estrapolata.")
+      .Range(100, 200)
       .Op("RefreshBindings", &BlendshapeMultipliers::RefreshBindings);
 }
 

@@ -13,10 +13,18 @@ namespace characters {
 QS_COMPONENT(CharacterEmotions, "CharacterEmotions") {
   t.Order(1000)
       .Field("renderers", &CharacterEmotions::renderers)
+      .Tooltip("Lascia vuoto per trovare automaticamente le mesh nei figli, anche inattivi.")
       .Field("intensity", &CharacterEmotions::intensity)
+      .Range(0, 1)
       .Field("transitionSeconds", &CharacterEmotions::transitionSeconds)
+      .Min(0)
       .Field("controlMouth", &CharacterEmotions::controlMouth)
+      .Tooltip(
+          "Disattivalo per non toccare mai le forme usate dal lip sync (Mouth_Open, visemi). Sorriso, broncio ecc. "
+          "restano attivi.")
       .Field("presets", &CharacterEmotions::presets)
+      .Member("shapes.weight", &ShapeWeight::weight)
+      .Range(0, 100)
       .Op("SetEmotion", &CharacterEmotions::SetEmotionByName)
       .Op("SetEmotion", &CharacterEmotions::SetEmotion)
       .Op("SetNeutral", &CharacterEmotions::SetNeutral)

@@ -11,12 +11,19 @@ namespace characters {
 QS_COMPONENT(CharacterEyeCopy, "CharacterEyeCopy") {
   t.Order(900)
       .Field("sorgente", &CharacterEyeCopy::sorgente)
+      .Tooltip("L'occhio buono, da cui leggere: l'altro lo copia.")
       .Field("copiaRotazione", &CharacterEyeCopy::copiaRotazione)
+      .Tooltip("Copia la rotazione dell'osso dell'occhio.")
       .Field("copiaBlendshape", &CharacterEyeCopy::copiaBlendshape)
+      .Tooltip("Copia i pesi delle blendshape di sguardo.")
       .Field("occhioSinistro", &CharacterEyeCopy::occhioSinistro, "Riferimenti (vuoti = automatici)")
+      .Tooltip("Vuoto: preso dall'Animator umanoide nei figli.")
       .Field("occhioDestro", &CharacterEyeCopy::occhioDestro, "Riferimenti (vuoti = automatici)")
+      .Tooltip("Vuoto: preso dall'Animator umanoide nei figli.")
       .Field("renderers", &CharacterEyeCopy::renderers, "Riferimenti (vuoti = automatici)")
-      .Op("Aggiorna", &CharacterEyeCopy::Aggiorna);
+      .Tooltip("Vuoto: tutte le mesh nei figli, anche inattive, che hanno le blendshape di sguardo.")
+      .Op("Aggiorna", &CharacterEyeCopy::Aggiorna)
+      .Menu("Aggiorna riferimenti", &CharacterEyeCopy::Aggiorna);
 }
 
 namespace {

@@ -17,11 +17,14 @@ QS_COMPONENT(RegiaController, "RegiaController") {
       .Field("timelineStacchiBallerini", &RegiaController::timelineStacchiBallerini)
       .Field("fadePanel", &RegiaController::fadePanel, "Elementi")
       .Field("avviaAllaPartenza", &RegiaController::avviaAllaPartenza, "Avvio")
-      .Tooltip("Avvia da sola la Timeline all'inizio della scena: il lettore della Timeline non deve allora "
-               "partire da solo alla creazione.")
+      .Tooltip(
+          "Avvia da sola la Timeline all'inizio della scena: il lettore della Timeline non deve allora "
+          "partire da solo alla creazione.")
       .Field("ritardoAvvio", &RegiaController::ritardoAvvio)
+      .Min(0)
       .Tooltip("Secondi di attesa dopo l'inizio del gioco prima di avviare la Timeline.")
-      .Op("AvviaPuntata", &RegiaController::AvviaPuntata);
+      .Op("AvviaPuntata", &RegiaController::AvviaPuntata)
+      .Default(false);
 }
 
 eng::StaticEvent<RegiaController&> RegiaController::PuntataAvviata;

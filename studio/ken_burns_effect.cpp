@@ -188,22 +188,53 @@ void KenBurnsEffect::OnDesignerChanged() {
 void KenBurnsEffect::Describe(eng::TypeBuilder<KenBurnsEffect>& t) {
   using C = KenBurnsEffect;
   t.Field("clampToEdges", &C::clampToEdges, "Framings")
+      .Tooltip("Keep the image edges outside its starting area (no empty borders while panning).")
       .Field("from", &C::from, "Framings")
+      .Member("zoom", &Framing::zoom)
+      .Min(1)
       .Field("to", &C::to, "Framings")
+      .Member("zoom", &Framing::zoom)
+      .Min(1)
       .Field("timingMode", &C::timingMode, "Timing")
+      .Tooltip(
+          "Duration: every movement lasts the same seconds (short moves look slow, long moves fast).\n"
+          "Speed: the image always moves at the same speed, so each movement lasts as long as its distance needs.")
       .Field("duration", &C::duration, "Timing")
+      .Tooltip("Duration mode: seconds for one movement from 'from' to 'to'.")
+      .Min(0.01)
       .Field("speed", &C::speed, "Timing")
+      .Tooltip(
+          "Speed mode: how fast the image moves. 0.05 = it crosses 5% of the picture (or adds 0.05 zoom) per second. "
+          "Lower = slower.")
+      .Min(0.001)
       .Field("easing", &C::easing, "Timing")
+      .Tooltip(
+          "Shape of each movement over time. Use a straight line (Linear) for a constant speed, the default curve "
+          "starts and ends gently.")
       .Field("loopMode", &C::loopMode, "Timing")
       .Field("startDelay", &C::startDelay, "Timing")
+      .Tooltip("Seconds to wait after Play before the image starts moving.")
+      .Min(0)
       .Field("loopDelay", &C::loopDelay, "Timing")
+      .Tooltip("Loop / PingPong: seconds the image holds still between one cycle and the next.")
+      .Min(0)
       .Field("playOnEnable", &C::playOnEnable, "Timing")
       .Field("useUnscaledTime", &C::useUnscaledTime, "Timing")
       .Field("randomize", &C::randomize, "Random")
+      .Tooltip("On every Play (and every loop) pick random framings within the ranges below.")
       .Field("randomZoomRange", &C::randomZoomRange, "Random")
+      .Min(1)
+      .Ordered()
       .Field("randomFocusRange", &C::randomFocusRange, "Random")
+      .Tooltip("Random focus stays within this margin from the image centre (0 = centre only, 0.5 = anywhere).")
+      .Range(0, 0.5)
       .Field("randomLoopLength", &C::randomLoopLength, "Random")
+      .Tooltip(
+          "Loop mode: number of random framings that repeat in a cycle (last one flows back into the first). 0 = "
+          "always new framings.")
+      .Min(0)
       .Field("randomSeed", &C::randomSeed, "Random")
+      .Hidden()
       .Field("onComplete", &C::onComplete, "Events")
       .Op("Play", static_cast<void (C::*)()>(&C::Play))
       .Op("Pause", &C::Pause)
@@ -214,7 +245,12 @@ void KenBurnsEffect::Describe(eng::TypeBuilder<KenBurnsEffect>& t) {
       .Op("NewRandomLoop", &C::NewRandomLoop)
       .Op("ClearRandomLoop", &C::ClearRandomLoop)
       .Op("PreviewFrom", &C::PreviewFrom)
-      .Op("PreviewTo", &C::PreviewTo);
+      .Op("PreviewTo", &C::PreviewTo)
+      .Menu("Reset Image", &C::ResetImage)
+      .Menu("New Random Loop", &C::NewRandomLoop)
+      .Menu("Always Different Random Loop", &C::ClearRandomLoop)
+      .Menu("Preview From", &C::PreviewFrom)
+      .Menu("Preview To", &C::PreviewTo);
 }
 
 QS_COMPONENT(KenBurnsEffect, "KenBurnsEffect") { KenBurnsEffect::Describe(t); }

@@ -132,22 +132,53 @@ void LogoLedController::Describe(eng::TypeBuilder<LogoLedController>& t) {
   using C = LogoLedController;
   t.RunsInEditor()
       .Field("masterIntensity", &C::masterIntensity)
+      .Tooltip("Multiplies every letter: 0 = sign off, 1 = material emission, more = brighter.")
+      .Slider(0, 10)
       .Field("lightSuffix", &C::lightSuffix)
+      .Tooltip("Children whose name ends with this are the lights.")
       .Field("defaultIntensity", &C::defaultIntensity, "Defaults for the methods")
+      .Tooltip(
+          "Intensity of a letter that is simply on (TurnOn, FadeIn, and where the animations settle when they "
+          "end).")
+      .Min(0)
       .Alias("onIntensity", "defaultIntensity")
       .Field("animationIntensity", &C::animationIntensity, "Defaults for the methods")
+      .Tooltip(
+          "Intensity the letters reach while an animation lights them (blink, flicker, one by one, running "
+          "light).")
+      .Min(0)
       .Field("fadeTime", &C::fadeTime, "Defaults for the methods")
+      .Min(0)
       .Field("flickerTime", &C::flickerTime, "Defaults for the methods")
+      .Min(0)
       .Field("exclamationKeyword", &C::exclamationKeyword, "Preset: exclamation marks blink")
+      .Tooltip("Letters whose name contains this are the exclamation marks.")
       .Field("exclamationBlinks", &C::exclamationBlinks, "Preset: exclamation marks blink")
+      .Tooltip("How many times they blink. 0 = forever, until StopAllEffects.")
+      .Min(0)
       .Field("exclamationInterval", &C::exclamationInterval, "Preset: exclamation marks blink")
+      .Tooltip("Seconds off and seconds on for each blink.")
+      .Min(0.01)
       .Field("oneByOneStep", &C::oneByOneStep, "Preset: letters one by one")
+      .Tooltip("Seconds between one letter and the next.")
+      .Min(0.01)
       .Field("oneByOneLoop", &C::oneByOneLoop, "Preset: letters one by one")
+      .Tooltip(
+          "None = runs once and the sign stays on. Restart = when all are on, they all switch off and it "
+          "starts again from the first. Yoyo = on from the first, off from the last, and again.")
       .Field("oneByOneFlicker", &C::oneByOneFlicker, "Preset: letters one by one")
+      .Tooltip("Each letter flickers like a neon tube while switching on.")
       .Field("runningStep", &C::runningStep, "Preset: running light")
+      .Tooltip("Seconds each letter stays on before the next one takes over.")
+      .Min(0.01)
       .Field("runningLoop", &C::runningLoop, "Preset: running light")
+      .Tooltip(
+          "None = runs once. Restart = after the last letter starts again from the first. Yoyo = goes back "
+          "and forth.")
       .Field("runningLastStaysOn", &C::runningLastStaysOn, "Preset: running light")
+      .Tooltip("None only: leave the last letter on when the run ends.")
       .Field("letters", &C::letters, "Lights (filled automatically)")
+      .Menu("Find Letters", &C::FindLetters)
       .Op("FindLetters", &C::FindLetters)
       .Op("SetMaster", &C::SetMaster)
       .Op("SetAllIntensity", &C::SetAllIntensity)

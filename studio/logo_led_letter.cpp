@@ -37,6 +37,7 @@ void LogoLedLetter::OnDisable() {
   if (eng::Renderer* r = rend_.get()) r->SetPropertyBlock(nullptr);
 }
 
-QS_COMPONENT(LogoLedLetter, "LogoLedLetter") { t.RunsInEditor().Field("intensity", &LogoLedLetter::intensity); }
-
+QS_COMPONENT(LogoLedLetter, "LogoLedLetter") {
+  t.RunsInEditor().Field("intensity", &LogoLedLetter::intensity).Slider(0, 10);
+}
 }  // namespace studio

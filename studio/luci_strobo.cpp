@@ -99,15 +99,28 @@ Color LuciStrobo::ColoreAttuale(size_t i) const {
 void LuciStrobo::Describe(eng::TypeBuilder<LuciStrobo>& t) {
   using C = LuciStrobo;
   t.Field("luci", &C::luci)
+      .Tooltip("Luci da far lampeggiare. Possono stare in qualsiasi punto della scena.")
       .Field("lampiAlSecondo", &C::lampiAlSecondo, "Ritmo")
+      .Tooltip("Lampi al secondo.")
+      .Range(0.5, 30)
       .Field("durataAccesa", &C::durataAccesa, "Ritmo")
+      .Tooltip("Parte di ogni lampo in cui la luce resta accesa (0.5 = metà acceso, metà spento).")
+      .Range(0.05, 1)
       .Field("sfasate", &C::sfasate, "Ritmo")
+      .Tooltip("Ogni luce lampeggia per conto suo invece che tutte insieme.")
       .Field("lampiSaltati", &C::lampiSaltati, "Ritmo")
+      .Tooltip("Probabilità che un lampo venga saltato: rende il ritmo meno meccanico.")
+      .Range(0, 0.9)
       .Field("intensita", &C::intensita, "Luce")
+      .Min(0)
       .Field("intensitaSpenta", &C::intensitaSpenta, "Luce")
+      .Tooltip("Intensità tra un lampo e l'altro: 0 = spenta del tutto.")
+      .Min(0)
       .Field("modalitaColore", &C::modalitaColore, "Colore")
       .Field("colori", &C::colori, "Colore")
       .Field("velocitaArcobaleno", &C::velocitaArcobaleno, "Colore")
+      .Tooltip("Arcobaleno continuo: giri di colore al secondo.")
+      .Min(0)
       .Op("Ripristina", &C::Ripristina);
 }
 

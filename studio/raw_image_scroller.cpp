@@ -93,13 +93,28 @@ void RawImageScroller::OnDesignerChanged() {
 void RawImageScroller::Describe(eng::TypeBuilder<RawImageScroller>& t) {
   using C = RawImageScroller;
   t.Field("speed", &C::speed)
+      .Tooltip(
+          "Scroll speed in textures per second. (0.1, 0) = moves right, one full texture every 10 seconds. Negative "
+          "values reverse the direction.")
       .Field("tiling", &C::tiling)
+      .Min(0.01)
       .Field("useUnscaledTime", &C::useUnscaledTime)
       .Field("randomSpeed", &C::randomSpeed, "Random speed")
+      .Tooltip(
+          "Every few seconds pick a new random speed within the ranges below (the 'speed' field above is ignored).")
       .Field("speedRangeX", &C::speedRangeX, "Random speed")
+      .Ordered()
+      .Tooltip("Min / max speed on X. Use a negative min to allow both directions.")
       .Field("speedRangeY", &C::speedRangeY, "Random speed")
+      .Ordered()
+      .Tooltip("Min / max speed on Y. Use a negative min to allow both directions.")
       .Field("changeInterval", &C::changeInterval, "Random speed")
+      .Tooltip("Seconds between one random speed and the next.")
+      .Min(0.1)
       .Field("transitionTime", &C::transitionTime, "Random speed")
+      .Tooltip("Seconds to blend smoothly into the new speed (0 = instant change).")
+      .Min(0)
+      .MaxField("changeInterval")
       .Op("SetTexture", &C::SetTexture);
 }
 

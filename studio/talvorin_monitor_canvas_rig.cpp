@@ -225,8 +225,11 @@ void TalvorinMonitorCanvasRig::Describe(eng::TypeBuilder<TalvorinMonitorCanvasRi
       .Field("defaultLabelText", &C::defaultLabelText, "Settings")
       .Field("labesCategoriaDomanda", &C::labesCategoriaDomanda, "Labels")
       .Field("velocitaLabel", &C::velocitaLabel, "Labels")
+      .Tooltip("Velocità delle scritte, in unità del contenitore al secondo")
       .Field("muoviLabelAllAvvio", &C::muoviLabelAllAvvio, "Labels")
+      .Tooltip("Avvia il movimento delle scritte quando parte il Play")
       .Field("durataFadeCategoria", &C::durataFadeCategoria, "Labels")
+      .Tooltip("Durata del fade in della categoria, in secondi")
       .Field("monitorCameras", &C::monitorCameras, "Elements")
       .Field("monitorCanvases", &C::monitorCanvases, "Elements")
       .Field("monitorTextures", &C::monitorTextures, "Elements")
@@ -249,7 +252,10 @@ void TalvorinMonitorCanvasRig::Describe(eng::TypeBuilder<TalvorinMonitorCanvasRi
       .Op("CategoriaScientzia", &C::CategoriaScientzia)
       .Op("CategoriaMesuaras", &C::CategoriaMesuaras)
       .Op("CategoriaSport", &C::CategoriaSport)
-      .Op("CategoriaCulturaPop", &C::CategoriaCulturaPop);
+      .Op("CategoriaCulturaPop", &C::CategoriaCulturaPop)
+      .Menu("Avvia movimento label", &C::AvviaMovimentoLabel)
+      .Menu("Ferma movimento label", &C::FermaMovimentoLabel)
+      .Menu("Aggiorna monitor", &C::RefreshMonitors);
 }
 
 QS_COMPONENT(TalvorinMonitorCanvasRig, "TalvorinMonitorCanvasRig") { TalvorinMonitorCanvasRig::Describe(t); }

@@ -75,8 +75,11 @@ void TvStudioLight::OnDisable() {
 QS_COMPONENT(TvStudioLight, "TvStudioLight") {
   t.RunsInEditor()
       .Field("intensity", &TvStudioLight::intensity)
+      .Slider(0, 10)
       .Field("color", &TvStudioLight::color)
-      .Field("colorInitialized", &TvStudioLight::colorInitialized);
+      .Tooltip("Colour of the light. Brightness comes from intensity, so keep it a plain (non-HDR) colour.")
+      .Field("colorInitialized", &TvStudioLight::colorInitialized)
+      .Hidden();
 }
 
 }  // namespace studio

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_parse.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
@@ -170,7 +171,154 @@ ConsoleParse ParseConsoleCommand(std::string_view line) {
   return {std::move(cmd), {}};
 }
 
+namespace {
+
+// The component a command names: on the object at `path`, or the first of its type.
+Component* Target(Engine& engine, const std::string& path, const TypeInfo& type, std::string& error) {
+  if (!path.empty()) {
+    Object* o = FindByPath(engine, path);
+    if (!o) {
+      error = "no object " + Quoted(path) + " in the loaded scenes";
+      return nullptr;
+    }
+    Component* c = FindComponent(*o, type);
+    if (!c) error = Quoted(path) + " has no " + type.name;
+    return c;
+  }
+  Component* c = FindFirst(engine, type);
+  if (!c) error = "no " + type.name + " in the loaded scenes";
+  return c;
+}
+
+// "[Path:]Type" and what follows it (after ".name" when `member` is asked for).
+struct Addressed {
+  std::string path, type, member, rest;
+};
+
+// "Type" (or "Type.name" when `member`) at `at`, followed by the end or a space.
+std::optional<Addressed> AddressAt(std::string_view s, size_t at, bool member) {
+  size_t end = Ident(s, at);
+  if (end == std::string_view::npos) return std::nullopt;
+  Addressed a;
+  a.type = std::string(s.substr(at, end - at));
+  if (member) {
+    // A field, or "field.member" inside a record field.
+    size_t nameEnd = end;
+    while (nameEnd < s.size() && s[nameEnd] == '.') {
+      const size_t next = Ident(s, nameEnd + 1);
+      if (next == std::string_view::npos) return std::nullopt;
+      nameEnd = next;
+    }
+    if (nameEnd == end) return std::nullopt;
+    a.member = std::string(s.substr(end + 1, nameEnd - end - 1));
+    end = nameEnd;
+  }
+  if (end < s.size() && !IsSpace(s[end])) return std::nullopt;
+  a.rest = std::string(Trim(s.substr(end)));
+  return a;
+}
+
+// "Path:Type..." (a path may hold spaces; the first ':' before any quote that
+// is followed by a type ends it), else "Type...".
+std::optional<Addressed> Address(std::string_view s, bool member) {
+  const size_t quote = s.find('"');
+  for (size_t colon = s.find(':'); colon != std::string_view::npos && colon < quote; colon = s.find(':', colon + 1))
+    if (colon > 0)
+      if (std::optional<Addressed> a = AddressAt(s, colon + 1, member)) {
+        a->path = std::string(s.substr(0, colon));
+        return a;
+      }
+  return AddressAt(s, 0, member);
+}
+
+std::string Unquoted(std::string s) {
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+  return s;
+}
+
+ConsoleResult Ok(std::string message) {
+  Log::Info("console: " + message);
+  return {true, std::move(message)};
+}
+
+ConsoleResult Help(std::string_view rest) {
+  if (rest.empty()) {
+    std::string names;
+    for (const TypeInfo* t : Registry::Get().All()) {
+      bool any = !t->operations.empty();
+      for (const TypeInfo* b = t->Base(); b && !any; b = b->Base()) any = !b->operations.empty();
+      if (any) names += (names.empty() ? "" : ", ") + t->name;
+    }
+    return {true, std::string(kUsage) + "\ntypes with operations (help Type for one): " + names};
+  }
+  const TypeInfo* type = Registry::Get().Find(std::string(rest));
+  if (!type) return Fail("unknown type " + Quoted(rest));
+  std::string text = DescribeType(*type);
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return {true, std::move(text)};
+}
+
+ConsoleResult Set(Engine& engine, std::string_view rest) {
+  const std::optional<Addressed> a = Address(rest, true);
+  if (!a || a->rest.empty()) return Fail("expected set [Path:]Type.field VALUE");
+  const TypeInfo* type = Registry::Get().Find(a->type);
+  if (!type) return Fail("unknown type " + Quoted(a->type));
+  std::string error;
+  Component* target = Target(engine, a->path, *type, error);
+  if (!target) return Fail(error);
+  json value;
+  try {
+    value = ParseJson(a->rest);
+  } catch (const JsonError&) {
+    value = Unquoted(a->rest);  // a bare text
+  }
+  FieldSetResult r = SetFieldValue(*target, a->member, std::move(value));
+  if (!r.ok) return Fail(r.error);
+  std::string message = "set " + a->type + "." + a->member + " = " + r.value.dump() + " on " + target->object()->Path();
+  for (const std::string& c : r.clamped) message += "\nclamped " + c;
+  for (const std::string& c : r.clamped) Log::Warning("console: clamped " + c);
+  return Ok(std::move(message));
+}
+
+ConsoleResult Menu(Engine& engine, std::string_view rest) {
+  const std::optional<Addressed> a = Address(rest, false);
+  if (!a || a->rest.empty()) return Fail("expected menu [Path:]Type \"Caption\"");
+  if (engine.IsPlaying()) return Fail("menu commands run in edit mode (--edit)");
+  const TypeInfo* type = Registry::Get().Find(a->type);
+  if (!type) return Fail("unknown type " + Quoted(a->type));
+  const std::string caption = Unquoted(a->rest);
+  const MenuInfo* menu = type->FindMenu(caption);
+  if (!menu) {
+    std::string known;
+    for (const MenuInfo* m : type->AllMenu()) known += (known.empty() ? "" : ", ") + Quoted(m->caption);
+    return Fail(a->type + " has no menu command " + Quoted(caption) +
+                (known.empty() ? " (it has none)" : " (it has " + known + ")"));
+  }
+  std::string error;
+  Component* target = Target(engine, a->path, *type, error);
+  if (!target) return Fail(error);
+  const std::string report = menu->run(*target);
+  std::string message = "ran " + a->type + " " + Quoted(caption) + " on " + target->object()->Path();
+  if (!report.empty()) message += "\n" + report;
+  return Ok(std::move(message));
+}
+
+// The console's own words: "help", "set", "menu"; null when the line is not one.
+std::optional<ConsoleResult> ConsoleWord(Engine& engine, std::string_view s) {
+  size_t end = 0;
+  while (end < s.size() && !IsSpace(s[end])) ++end;
+  const std::string_view word = s.substr(0, end), rest = Trim(s.substr(end));
+  if (word == "help") return Help(rest);
+  if (word == "set") return Set(engine, rest);
+  if (word == "menu") return Menu(engine, rest);
+  return std::nullopt;
+}
+
+}  // namespace
+
 ConsoleResult RunConsoleCommand(Engine& engine, std::string_view line) {
+  if (line.size() <= kMaxConsoleLine)
+    if (std::optional<ConsoleResult> own = ConsoleWord(engine, Trim(line))) return *own;
   ConsoleParse parsed = ParseConsoleCommand(line);
   if (!parsed.command) {
     if (parsed.error.empty()) return {};
@@ -188,6 +336,8 @@ ConsoleResult RunConsoleCommand(Engine& engine, std::string_view line) {
   if (!cmd.arg) {
     for (const OperationInfo* op : ops)
       if (op->arg == ArgKind::None) arg = Arg{};
+    for (const OperationInfo* op : ops)  // else the first default argument
+      if (!arg && op->defaultArg) arg = *op->defaultArg;
     if (!arg) {
       std::string kinds;
       for (const OperationInfo* op : ops) kinds += (kinds.empty() ? "" : " or ") + std::string(ArgKindName(op->arg));
@@ -206,21 +356,12 @@ ConsoleResult RunConsoleCommand(Engine& engine, std::string_view line) {
   }
 
   // The component it runs on.
-  Component* target = nullptr;
-  if (!cmd.path.empty()) {
-    Object* o = FindByPath(engine, cmd.path);
-    if (!o) return Fail("no object " + Quoted(cmd.path) + " in the loaded scenes");
-    target = FindComponent(*o, *type);
-    if (!target) return Fail(Quoted(cmd.path) + " has no " + cmd.type);
-  } else {
-    target = FindFirst(engine, *type);
-    if (!target) return Fail("no " + cmd.type + " in the loaded scenes");
-  }
+  std::string error;
+  Component* target = Target(engine, cmd.path, *type, error);
+  if (!target) return Fail(error);
   const std::string where = target->object()->Path();
   if (!CallOperation(*target, cmd.operation, *arg)) return Fail(name + " could not be called on " + where);
-  std::string message = "called " + name + "(" + ShowArg(*arg) + ") on " + where;
-  Log::Info("console: " + message);
-  return {true, std::move(message)};
+  return Ok("called " + name + "(" + ShowArg(*arg) + ") on " + where);
 }
 
 void Console::SetOpen(bool open) {
@@ -267,7 +408,11 @@ void Console::Press(Key key, Engine& engine) {
       if (Trim(line).empty()) return;
       Print("> " + line);
       const ConsoleResult r = RunConsoleCommand(engine, line);
-      Print(r.message);
+      for (size_t at = 0; at <= r.message.size();) {
+        const size_t nl = std::min(r.message.find('\n', at), r.message.size());
+        Print(r.message.substr(at, nl - at));
+        at = nl + 1;
+      }
       return;
     }
     case Key::Backspace:

@@ -13,7 +13,17 @@
 // spaces. It is read as the operation takes it: bool (true/false), int,
 // float, an object path, or text; where operations of one name take
 // different kinds, the first of bool, int, float, object, text that the
-// argument reads as is chosen.
+// argument reads as is chosen. Without an argument an operation that has a
+// default argument runs with it.
+//
+// A few words of the console's own come first on a line:
+//   help                                the types that have operations
+//   help Type                           what the designer view shows of Type:
+//                                       fields, operations, menu commands
+//   set [Path:]Type.field VALUE         sets a designer field (VALUE is JSON,
+//                                       or a bare text for a text field),
+//                                       clamped to the field's bounds
+//   menu [Path:]Type "Caption"          runs a menu command (edit mode only)
 //
 // Every command that runs or fails says so: RunConsoleCommand returns the
 // message and also logs it (information on success, a warning on failure),

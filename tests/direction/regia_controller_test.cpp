@@ -1,6 +1,8 @@
 // The director: its delayed start, starts from outside, the recording flag
 // as its listeners see it, the end of a run whatever stopped the timeline,
 // and a player that outlives it.
+#include "direction/regia_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "direction/regia_controller.h"
+#include "engine/console/console.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -106,6 +108,18 @@ TEST(RegiaController, NoAutomaticStartWaitsForACall) {
   EXPECT_FALSE(w.Playing());
   w.director->AvviaPuntata(false);
   EXPECT_TRUE(w.Playing());
+}
+
+// The console and a binding without an argument start an episode without recording.
+TEST(RegiaController, AStartWithoutArgumentDoesNotRecord) {
+  DirectorWorld w({.autoStart = false});
+  w.Wake();
+  w.Step();
+  const eng::ConsoleResult r = eng::RunConsoleCommand(w.engine, "RegiaController.AvviaPuntata");
+  EXPECT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.message, "called RegiaController.AvviaPuntata(false) on Regia");
+  EXPECT_TRUE(w.Playing());
+  EXPECT_EQ(w.journal, (Lines{"avviata senza registrare"}));
 }
 
 TEST(RegiaController, ACallDuringTheDelayStartsAtOnceAndCancelsTheAutomaticStart) {
