@@ -385,7 +385,7 @@ def episode_cameras(ancore, head):
     return [
         camera("Camera (Totale)", (0, 4.4, -11.5), (0, 2.0, 2.5), 42, active=True),
         camera("Camera (Conduttore)", (host[0] + 0.3, host[1] + 0.05, host[2] - 1.7),
-               (host[0], host[1] - 0.08, host[2]), 24),
+               (host[0], host[1] - 0.08, host[2]), 28),
         camera("Camera (Concorrente 1)", (one[0] + 1.3, 1.7, one[2] - 3.4), (one[0], 1.05, one[2]), 32),
         camera("Camera (Concorrente 2)", (two[0] - 1.3, 1.7, two[2] - 3.4), (two[0], 1.05, two[2]), 32),
         camera("Camera (Concorrenti)", (0, 2.6, -7.5), (0, 1.15, 0.6), 40),

@@ -87,8 +87,11 @@ def label(text, size, color=(1, 1, 1, 1), alignment=4, bold=False):
             "bold": bold, "raycastTarget": False}
 
 
-def renderer(material):
-    return {"type": "Renderer", "sharedMaterial": material}
+def renderer(material, draw_tag=None):
+    r = {"type": "Renderer", "sharedMaterial": material}
+    if draw_tag:
+        r["drawTag"] = draw_tag  # how a front end shows it ("Floor": the ground everything stands on)
+    return r
 
 
 def call(target, type_, op, arg=None):
@@ -122,31 +125,62 @@ DANCERS = [(-6.4, 0, 2.2), (6.4, 0, 2.2)]  # the centre of each pair
 PODIUM = {"size": (2.0, 1.1, 0.7), "z": -0.05}
 
 
+WALL_HEIGHT = 7.2
+FLOOR_Z = (-3.5, WALL)  # front edge, back
+
+
+def spans(start, end, count):
+    """`count` equal spans of start..end as (centre, length)."""
+    step = (end - start) / count
+    return [(round(start + step * (i + 0.5), 3), round(step, 3)) for i in range(count)]
+
+
 def set_pieces():
-    """The floor, the back wall, the host's riser and the truss the lamps
-    hang from: plain boxes (a renderer's scale is its size)."""
-    pieces = [
-        obj("Pavimento", [renderer("Pavimento")], position=(0, -0.05, 1.25), scale=(18, 0.1, 9.5)),
-        obj("Parete", [renderer("Parete")], position=(0, 3.0, WALL + 0.1), scale=(18, 6.0, 0.2)),
-        obj("Pedana", [renderer("Pedana")], position=(HOST[0], HOST[1] / 2, HOST[2]), scale=(2.2, HOST[1], 1.6)),
-        obj("Americana", [renderer("Struttura")], position=(0, TRUSS_Y, TRUSS_Z), scale=(16.8, 0.25, 0.25)),
-    ]
+    """The floor, the back and side walls, the host's riser and the truss the
+    lamps hang from: plain boxes (a renderer's scale is its size). The walls
+    and the truss come in panels, so each panel is drawn in its own depth
+    order among what stands before it."""
+    z0, z1 = FLOOR_Z
+    pieces = [obj("Pavimento", [renderer("Pavimento", "Floor")], position=(0, -0.05, (z0 + z1) / 2),
+                  scale=(18, 0.1, z1 - z0))]
+    for n, (x, width) in enumerate(spans(-9, 9, 6), 1):
+        pieces.append(obj(f"Parete {n}", [renderer("Parete")], position=(x, WALL_HEIGHT / 2, WALL + 0.1),
+                          scale=(width, WALL_HEIGHT, 0.2)))
+    for side, x in (("Sx", -9.1), ("Dx", 9.1)):
+        for n, (z, depth) in enumerate(spans(z0, z1, 4), 1):
+            pieces.append(obj(f"Quinta {side} {n}", [renderer("Parete")], position=(x, WALL_HEIGHT / 2, z),
+                              scale=(0.2, WALL_HEIGHT, depth)))
+    pieces.append(obj("Pedana", [renderer("Pedana")], position=(HOST[0], HOST[1] / 2, HOST[2]),
+                      scale=(2.2, HOST[1], 1.6)))
+    for n, (x, length) in enumerate(spans(-8.4, 8.4, 4), 1):
+        pieces.append(obj(f"Americana {n}", [renderer("Struttura")], position=(x, TRUSS_Y, TRUSS_Z),
+                          scale=(length, 0.25, 0.25)))
     for side, x in (("Sx", -8.4), ("Dx", 8.4)):
         pieces.append(obj("Montante " + side, [renderer("Struttura")], position=(x, TRUSS_Y / 2, TRUSS_Z),
                           scale=(0.25, TRUSS_Y, 0.25)))
     return pieces
 
 
+def aimed_down(position, target):
+    """The rotation that turns an object's down (-y) from `position` towards
+    `target`: a lamp with no rotation shines straight down."""
+    dx, dy, dz = (t - p for t, p in zip(target, position))
+    length = math.sqrt(dx * dx + dy * dy + dz * dz)
+    pitch = -math.degrees(math.acos(max(-1.0, min(1.0, -dy / length))))
+    yaw = math.degrees(math.atan2(dx, dz)) if abs(dx) + abs(dz) > 1e-9 else 0.0
+    return [round(pitch, 2) + 0.0, round(yaw, 2), 0]
+
+
 def spotlights():
     """Eight lamps under the truss, each aimed at its own spot of the stage
-    (a lamp shines along its forward, +z)."""
+    (a lamp shines down its -y)."""
     out = []
     for i in range(8):
         x = -7 + 2 * i
         p = (x, TRUSS_Y - 0.35, TRUSS_Z)
         target = (x * 0.55, 0, 0.9 if i % 2 else 2.4)
         out.append(obj(f"Faro Soffitto {i + 1}", [renderer("Faro"), {"type": "TvStudioLight"}], position=p,
-                       rotation=look_at(p, target), scale=(0.35, 0.35, 0.5)))
+                       rotation=aimed_down(p, target), scale=(0.35, 0.5, 0.35)))
     return out
 
 
@@ -168,11 +202,13 @@ spots = spotlights()
 monitors, cameras, canvases = [], [], []
 for i, (x, text) in enumerate([(-5.4, "Benènnidos"), (0, "Sapientzia"), (5.4, "In direta")]):
     n = i + 1
-    # On the wall, below the sign; each monitor's camera 3 m in front of it.
+    # Below the sign, on brackets half a metre out from the wall (so they are
+    # nearer than the wall panels from every camera's height); each monitor's
+    # camera 3 m in front of it.
     monitors.append(obj(f"Monitor {n}", [renderer("Struttura"), {"type": "RenderTexture", "width": 480, "height": 270}],
-                        position=(x, MONITOR_Y, WALL - 0.1), scale=(2.6, 1.46, 0.1)))
+                        position=(x, MONITOR_Y, WALL - 0.5), scale=(2.6, 1.46, 0.1)))
     cameras.append(obj(f"Camera Monitor {n}", [{"type": "Camera", "targetTexture": f"{S}/Monitor/Monitor {n}"}],
-                       position=(x, MONITOR_Y, WALL - 3.1)))
+                       position=(x, MONITOR_Y, WALL - 3.5)))
     backdrop = [obj("Sfondo", [rect((0, 0), (1, 1)), {"type": "Image", "color": [0.05, 0.08, 0.25, 1],
                                                       "raycastTarget": False}])]
     if n == 2:  # the middle monitor pans over a picture under its caption
@@ -211,14 +247,14 @@ strobe_lights = [obj(f"Luce Strobo {n + 1}", [{"type": "Light", "intensity": 0, 
                                                                                (7.6, 1.4)])]
 
 props = [
-    # Pinwheels on the wall beside the outer monitors, a buoy at the front of
-    # the stage, a cart creeping along the foot of the wall.
+    # Pinwheels on the wall beside the outer monitors, a buoy at the front
+    # corner of the stage, a cart creeping along the foot of the wall.
     obj("Girandola", [renderer("Faro"), {"type": "Generic_SimpleRotate", "rotZ": True, "rotZSpeed": 90}],
-        position=(-7.4, MONITOR_Y, WALL - 0.15), scale=(1.1, 0.18, 0.1)),
+        position=(-7.4, MONITOR_Y, WALL - 0.4), scale=(1.1, 0.18, 0.1)),
     obj("Girandola 2", [renderer("Faro"), {"type": "Generic_SimpleRotate", "rotZ": True, "rotZSpeed": -60}],
-        position=(7.4, MONITOR_Y, WALL - 0.15), scale=(1.1, 0.18, 0.1)),
+        position=(7.4, MONITOR_Y, WALL - 0.4), scale=(1.1, 0.18, 0.1)),
     obj("Boa", [renderer("Struttura"), {"type": "Generic_WaterBob", "bobbingHeight": 0.25, "bobbingSpeed": 2,
-                                         "rotationAmount": 12}], position=(0, 0.35, -2.6), scale=(1.0, 0.45, 0.45)),
+                                         "rotationAmount": 12}], position=(-4.8, 0.35, -2.6), scale=(1.0, 0.45, 0.45)),
     obj("Carrello", [renderer("Struttura"), {"type": "Generic_SimpleTranslate", "moveX": True, "moveXSpeed": 0.05}],
         position=(-2.5, 0.15, WALL - 0.9), scale=(0.5, 0.3, 0.3)),
 ]
@@ -249,7 +285,7 @@ studio = obj(S, [{
     obj("Faretti", children=spots),
     obj("Logo", [{"type": "LogoLedController", "oneByOneLoop": 2, "oneByOneStep": 0.2, "exclamationBlinks": 0,
                   "letters": [f"{S}/Logo/{o['name']}" for o in letters]}],
-        letters, position=(0, SIGN_Y, WALL - 0.08)),
+        letters, position=(0, SIGN_Y, WALL - 0.3)),
     obj("Monitor", [rig], monitors + cameras + canvases),
     obj("Ancore", children=anchors),
     *podiums,
