@@ -25,6 +25,7 @@ void SkinnedMesh::WriteProxy(RenderWorld& world) {
   SkinnedMeshProxy& p = scratch_;
   p.order = object()->Id();
   p.mesh = mesh;
+  p.material = sharedMaterial;
   const Animator* rig = object()->GetComponentInParent<Animator>();
   p.rig = rig && rig->IsHuman() ? rig->Id() : 0;
   const size_t n = static_cast<size_t>(BlendShapeCount());

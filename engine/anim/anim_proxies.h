@@ -14,6 +14,8 @@
 
 namespace eng {
 
+class Material;
+
 // A SkinnedMesh while active and enabled: its weights and the pose of the
 // humanoid rig it is drawn on (the nearest Animator at or above it).
 struct SkinnedMeshProxy {
@@ -21,6 +23,7 @@ struct SkinnedMeshProxy {
   uint64_t order = 0;  // the mesh object's entity id (scene order)
   uint64_t rig = 0;    // the Animator's entity id; 0 when no humanoid animator holds it
   std::shared_ptr<const Mesh> mesh;  // the shared asset: blendshape names by index
+  std::shared_ptr<const Material> material;  // the mesh's material, or null
   std::vector<float> weights;        // by blendshape index, percent
   Vec3 root;                         // the animator's object, world
   std::array<Vec3, kBones> bones{};  // each human bone's world position (root where missing)

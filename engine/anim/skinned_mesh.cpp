@@ -1,10 +1,13 @@
 #include "engine/anim/skinned_mesh.h"
 
 #include "engine/core/reflection.h"
+#include "engine/render/material_codec.h"
 
 namespace eng {
 
-QS_COMPONENT(SkinnedMesh, "SkinnedMesh") { t.RunsInEditor().Field("mesh", &SkinnedMesh::mesh); }
+QS_COMPONENT(SkinnedMesh, "SkinnedMesh") {
+  t.RunsInEditor().Field("mesh", &SkinnedMesh::mesh).Field("sharedMaterial", &SkinnedMesh::sharedMaterial);
+}
 
 void SkinnedMesh::SetSharedMesh(std::shared_ptr<const Mesh> newMesh) {
   mesh = std::move(newMesh);

@@ -20,9 +20,13 @@
 
 namespace eng {
 
+class Material;
+
 class SkinnedMesh : public Component, public ProxyWriter {
  public:
   std::shared_ptr<const Mesh> mesh;  // designer field "mesh": "rig/mesh"
+  // How a front end should colour it (null: its own default); handed on in the proxy.
+  std::shared_ptr<const Material> sharedMaterial;
 
   const std::shared_ptr<const Mesh>& sharedMesh() const { return mesh; }
   // Replaces the mesh; every weight starts at 0.

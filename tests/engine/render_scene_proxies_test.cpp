@@ -259,6 +259,10 @@ TEST(SkinnedMeshProxy, CarriesTheWeightsAndTheBonePoseOfItsRig) {
   mesh->SetBlendShapeWeight(1, 80);
   serial = frame();
   EXPECT_EQ(proxy().weights, (std::vector<float>{0, 80}));
+  EXPECT_EQ(proxy().material, nullptr);
+  mesh->sharedMaterial = std::make_shared<Material>("Abito");
+  EXPECT_NE(frame(), serial) << "a new look";
+  EXPECT_EQ(proxy().material, mesh->sharedMaterial);
   eye->transform.SetLocalEulerAngles({0, 20, 0});
   EXPECT_NE(frame(), serial) << "a bone turned";
   EXPECT_EQ(proxy().boneLocalEuler[static_cast<size_t>(HumanBone::LeftEye)].y, 20);
