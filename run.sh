@@ -5,14 +5,18 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(build-essential cmake ninja-build pkg-config
+# What building and playing the game needs.
+GAME_PACKAGES=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev nlohmann-json3-dev libsndfile1-dev libutf8proc-dev
-  libcli11-dev libkissfft-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
-  libreaderwriterqueue-dev sox xvfb xauth clang-14 libclang-rt-14-dev)
+  libcli11-dev libkissfft-dev libreaderwriterqueue-dev fonts-dejavu-core)
+# What the tests, benchmarks and CI add: the test and benchmark libraries,
+# sox to read recordings back, a virtual display for the windowed tests, and
+# clang for the fuzz targets.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev sox xvfb xauth clang-14 libclang-rt-14-dev)
 
-install_packages() {
+install_packages() {  # install_packages <package>...
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return
@@ -36,12 +40,12 @@ cmd=${1:-}
 [ $# -gt 0 ] && shift
 case "$cmd" in
   game)
-    install_packages
+    install_packages "${GAME_PACKAGES[@]}"
     build build/release Release -DQS_TESTS=OFF -DQS_BENCH=OFF
     exec build/release/app/quizshow "$@"
     ;;
   test)
-    install_packages
+    install_packages "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build build/debug Debug
     ctest --test-dir build/debug --output-on-failure -j "$(jobs)"
     ;;

@@ -1,5 +1,7 @@
 #include "app/display.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -12,6 +14,12 @@ void SmoothScaling() { SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"); }
 }  // namespace
 
 Display Display::Window(const std::string& title, int width, int height) {
+  // With no display SDL falls back to a driver that shows nothing, and the
+  // window would run for ever unseen; one asked for by name is let be.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) && !(asked && *asked))
+    throw std::runtime_error("no display: run under xvfb-run, or use --headless");
   Display d;
   SmoothScaling();
   d.window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,

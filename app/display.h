@@ -12,7 +12,8 @@ namespace app {
 
 class Display {
  public:
-  // Throws std::runtime_error when neither can be made.
+  // Throws std::runtime_error when neither can be made, or (Window) when
+  // there is no display to show it on.
   static Display Window(const std::string& title, int width, int height);
   static Display Offscreen(int width, int height);
 

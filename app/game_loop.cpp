@@ -21,6 +21,7 @@
 #include "app/studio_view.h"
 #include "app/script_runner.h"
 #include "app/ui_renderer.h"
+#include "direction/regia_controller.h"
 #include "engine/audio/audio_system.h"
 #include "engine/console/console.h"
 #include "engine/core/engine.h"
@@ -140,25 +141,29 @@ class Game {
     if (!display_.headless()) SDL_StopTextInput();
   }
 
-  // Throws SceneError. A recording run plays the stored current episode.
+  // Throws SceneError. A recording run without --scene plays the stored current episode.
   void LoadScene() {
-    engine_.scenes().LoadSceneNow(options_.recordDir.empty() ? options_.scene : CurrentEpisodeScene(engine_));
+    const bool stored = !options_.recordDir.empty() && !options_.sceneGiven;
+    engine_.scenes().LoadSceneNow(stored ? CurrentEpisodeScene(engine_) : options_.scene);
   }
   // Throws std::runtime_error when the folder cannot be made.
   void Record(const std::string& folder) { record_.emplace(engine_, folder); }
+  // Once the scene is loaded: false when it has no director that can start.
+  bool BeginRecording() { return record_->Begin(); }
   // Why a --record run failed; empty when it did not.
   std::string RecordError() const { return record_ ? record_->Error() : std::string(); }
+  std::string TvScenes() { return app::TvScenes(engine_.scenes().SceneFolder()); }
 
   // Returns false when a screenshot could not be saved.
   bool Run(bool scriptQuits) {
     const bool fixed = options_.dt.has_value() || display_.headless();
     const double fixedDt = options_.dt.value_or(kHeadlessDefaultDt);
-    const bool capped = display_.headless() && !options_.frames && !scriptQuits && !record_;
-    if (capped)
-      eng::Log::Info("headless run without --frames or a script that quits: stopping after " +
-                     std::to_string(static_cast<int>(kHeadlessCapSeconds)) + " s of game time");
+    const bool unbounded = display_.headless() && !options_.frames && !scriptQuits && !record_;
+    if (unbounded)
+      eng::Log::Info("headless run without --frames or a script that quits: stopping when the episode ends, "
+                     "or after " + std::to_string(static_cast<int>(kHeadlessCapSeconds)) +
+                     " s of game time with no episode underway");
     FrameClock clock(display_.window());
-    if (record_) record_->Begin();
     for (int64_t frame = 1;; ++frame) {
       PollEvents();
       if (g_stopSignal) engine_.Quit();
@@ -168,8 +173,8 @@ class Game {
       engine_.Step(static_cast<float>(dt));
       if (record_) record_->AfterFrame();
       const bool last = engine_.QuitRequested() || (record_ && record_->Done()) ||
-                        (options_.frames && frame >= *options_.frames) ||
-                        (capped && engine_.time().unscaledTime >= kHeadlessCapSeconds);
+                        (options_.frames && frame >= *options_.frames) || (unbounded && HeadlessRunOver());
+      if (last && record_) record_->End();
       if (last && !options_.screenshotFile.empty()) shots_.push_back(options_.screenshotFile);
       // Offscreen, only frames someone will look at are drawn; in a window,
       // only frames that differ from the one on screen.
@@ -183,6 +188,21 @@ class Game {
   }
 
  private:
+  // A headless run that nothing else ends: over once its scene's episode has
+  // ended, or at the cap while no episode is running or about to start.
+  bool HeadlessRunOver() {
+    eng::Scene* scene = engine_.scenes().Active();
+    if (scene != watchedScene_) {  // the director is looked for once a scene
+      watchedScene_ = scene;
+      director_ = scene ? direction::RegiaController::FindIn(*scene) : nullptr;
+    }
+    const direction::RegiaController* director = director_.get();
+    const bool running = director && director->EpisodeRunning();
+    episodeSeen_ = episodeSeen_ || running;
+    if (running || (director && director->StartPending())) return false;
+    return episodeSeen_ || engine_.time().unscaledTime >= kHeadlessCapSeconds;
+  }
+
   bool NeedsDrawing() const {
     return redraw_ || consoleDrawn_ != console_.version() ||
            renderer_->Changed(engine_.render().packet(), engine_.time().unscaledTime);
@@ -246,6 +266,9 @@ class Game {
   std::optional<StudioView> studioView_;
   std::optional<EditorView> editorView_;
   std::optional<RecordSession> record_;  // a --record run; goes before the engine
+  eng::Scene* watchedScene_ = nullptr;
+  eng::Ref<direction::RegiaController> director_;  // of watchedScene_
+  bool episodeSeen_ = false;  // an episode of this run has been running
   std::vector<std::string> shots_;
   bool shotsOk_ = true;
 };
@@ -270,10 +293,17 @@ int RunGame(const Options& given) {
     const bool scriptQuits = ScriptQuits(script);
     Game game(options, display, std::move(script));
     if (!options.recordDir.empty()) game.Record(options.recordDir);
+    const bool recording = !options.recordDir.empty();
     try {
       game.LoadScene();
     } catch (const eng::SceneError& e) {
       std::fprintf(stderr, "quizshow: %s\n", e.what());
+      if (recording) std::fprintf(stderr, "quizshow: TV scenes to record: %s\n", game.TvScenes().c_str());
+      return 1;
+    }
+    if (recording && !game.BeginRecording()) {
+      std::fprintf(stderr, "quizshow: %s\nquizshow: TV scenes to record: %s\n",
+                   eng::EscapeForLog(game.RecordError()).c_str(), game.TvScenes().c_str());
       return 1;
     }
     if (options.headless) {

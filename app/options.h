@@ -8,8 +8,9 @@ namespace app {
 
 // The scene the game opens when --scene is not given.
 inline constexpr const char* kDefaultScene = "MainMenu";
-// A headless run with neither --frames nor an input script that quits stops
-// after this much game time, so a scripted run can never hang.
+// A headless run with neither --frames nor an input script that quits ends
+// with the episode of its scene's director; in a scene with no episode
+// underway it stops after this much game time, so a run can never hang.
 inline constexpr double kHeadlessCapSeconds = 60.0;
 // A headless run without --dt steps at this rate: there is no display to keep
 // pace with, and fixed steps make scripted runs repeatable.
@@ -20,6 +21,7 @@ inline constexpr double kMaxRealDt = 0.1;
 
 struct Options {
   std::string scene = kDefaultScene;
+  bool sceneGiven = false;  // --scene was on the command line
   bool headless = false;
   bool edit = false;  // open the scene in edit mode, at rest
   std::optional<int64_t> frames;  // run this many frames, then quit
@@ -31,7 +33,7 @@ struct Options {
   int height = 720;
   std::string contentDir = QS_CONTENT_DIR;
   std::string dataDir;  // settings folder override; empty for the user's data folder
-  std::string recordDir;  // record the current episode into this folder, then quit
+  std::string recordDir;  // record an episode into this folder, then quit
 };
 
 // What parsing decided: run with `options`, or stop at once with `exitCode`

@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <system_error>
 
 #include "direction/autorecorder.h"
 #include "direction/record_driver.h"
+#include "engine/core/file_read.h"
+#include "engine/core/scene.h"
 #include "engine/storage/settings.h"
 #include "flow/stored_settings.h"
 
@@ -17,6 +20,22 @@ std::string CurrentEpisodeScene(eng::Engine& engine) {
   flow::Episodio episodio;
   episodio.idpuntata = eng::Settings::Of(engine).GetInt(flow::StoredSettings::kCurrentEpisodio, 1);
   return *direction::Autorecorder::NomeScena(&episodio);
+}
+
+std::string TvScenes(const std::filesystem::path& sceneFolder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(sceneFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".json") continue;
+    // A look for the director's type name is enough to offer a choice; loading
+    // every scene to be sure would cost seconds on an error path.
+    const eng::FileText file = eng::ReadFileText(it->path(), eng::SceneManager::kMaxSceneFileBytes, sceneFolder);
+    if (file && file.text.find("\"RegiaController\"") != std::string::npos) names.push_back(it->path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::string list;
+  for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+  return list.empty() ? "(none)" : list;
 }
 
 RecordSession::RecordSession(eng::Engine& engine, const std::filesystem::path& folder, std::FILE* progress)
@@ -31,20 +50,26 @@ RecordSession::RecordSession(eng::Engine& engine, const std::filesystem::path& f
 
 RecordSession::~RecordSession() = default;
 
-void RecordSession::Begin() { driver_->Avvia(); }
+bool RecordSession::Begin() { return driver_->Start(); }
 
-void RecordSession::AfterFrame() { ShowProgress(driver_->Finito()); }
+void RecordSession::AfterFrame() { ShowProgress(driver_->Finished()); }
 
-bool RecordSession::Done() const { return driver_->Finito(); }
+bool RecordSession::Done() const { return driver_->Finished(); }
 
-std::string RecordSession::Error() const { return driver_->Errore(); }
+void RecordSession::End() {
+  if (driver_->Finished()) return;
+  driver_->EndRun();
+  ShowProgress(true);
+}
+
+std::string RecordSession::Error() const { return driver_->Error(); }
 
 // On a terminal one line rewritten each tenth of a second of the episode;
 // into a file or pipe one line every 10% of it, so a log stays short.
 void RecordSession::ShowProgress(bool last) {
   if (!progress_) return;
-  const double length = driver_->DurataPuntata();
-  const double time = last && driver_->Errore().empty() ? length : driver_->TempoPuntata();
+  const double length = driver_->EpisodeLength();
+  const double time = last ? driver_->RecordedTime() : driver_->EpisodeTime();
   const long step = tty_ ? static_cast<long>(std::floor(time * 10))
                          : (length > 0 ? static_cast<long>(std::floor(time / length * 10)) : 0);
   if (step == shown_ && !last) return;

@@ -1,5 +1,5 @@
 #pragma once
-// The --record run: opens the current episode scene, starts its episode with
+// The --record run: opens the episode scene, starts its episode with
 // recording requested, shows the episode's progress on the terminal, and
 // ends the run when the episode has ended and its files are finished.
 #include <cstdio>
@@ -18,6 +18,9 @@ namespace app {
 
 // "episodio_<n>" for the "current_episodio" stored in `engine` (1 when none is stored).
 std::string CurrentEpisodeScene(eng::Engine& engine);
+// The scenes of `sceneFolder` that hold a director, sorted and comma-separated
+// ("(none)" when there are none): what a --record error offers instead.
+std::string TvScenes(const std::filesystem::path& sceneFolder);
 
 class RecordSession {
  public:
@@ -28,11 +31,15 @@ class RecordSession {
   RecordSession& operator=(const RecordSession&) = delete;
 
   // Once the scene is loaded, before its first frame: the episode starts
-  // when its director would start it in a played run.
-  void Begin();
+  // when its director would start it in a played run. False, with Error()
+  // set, when the scene has no director that can start.
+  bool Begin();
   // After every frame: the progress line.
   void AfterFrame();
   bool Done() const;
+  // The run is over: a recording still running is finished (Error() then
+  // says how much of the episode it holds).
+  void End();
   // Empty when the recording went well.
   std::string Error() const;
 

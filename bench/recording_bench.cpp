@@ -111,10 +111,10 @@ double PlayEpisode(bool record, const fs::path& dir) {
     if (record) driver = std::make_unique<direction::RecordDriver>(engine, dir);
     auto* player = scene.Find("Regia")->GetComponent<eng::TimelinePlayer>();
     bool started = false;
-    if (driver) driver->Avvia();
+    if (driver) driver->Start();
     while (engine.time().time < 400) {
       engine.Step(1.0f / 64);
-      if (driver && driver->Finito()) break;
+      if (driver && driver->Finished()) break;
       started = started || player->IsPlaying();
       if (!driver && started && !player->IsPlaying()) break;
     }

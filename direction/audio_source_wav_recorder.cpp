@@ -119,9 +119,9 @@ AudioSourceWavTap* AudioSourceWavRecorder::AggiungiTap(eng::AudioSource& source,
   return static_cast<AudioSourceWavTap*>(source.object()->AttachComponent(std::move(tap)));
 }
 
-std::vector<const WavScrittore*> AudioSourceWavRecorder::Scrittori() const {
-  std::vector<const WavScrittore*> out;
-  for (const Sorgente& s : sorgenti_) out.push_back(s.scrittore.get());
+std::vector<std::shared_ptr<const WavScrittore>> AudioSourceWavRecorder::Scrittori() const {
+  std::vector<std::shared_ptr<const WavScrittore>> out;
+  for (const Sorgente& s : sorgenti_) out.push_back(s.scrittore);
   return out;
 }
 

@@ -69,8 +69,9 @@ class AudioSourceWavRecorder : public eng::Component {
   // The recorder of the engine's running recording, or null.
   static AudioSourceWavRecorder* Istanza(const eng::Engine& engine);
 
-  // The writers, in the order of the sources (for progress and tests).
-  std::vector<const WavScrittore*> Scrittori() const;
+  // The writers, in the order of the sources: for progress, and for what
+  // each file's writing came to once the recording has stopped.
+  std::vector<std::shared_ptr<const WavScrittore>> Scrittori() const;
 
  protected:
   void LateUpdate() override;

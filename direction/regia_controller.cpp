@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
+#include "engine/core/scene.h"
 #include "engine/timeline/timeline_codec.h"
 #include "engine/timeline/timeline_player.h"
 #include "engine/ui/canvas_group.h"
@@ -31,6 +32,12 @@ eng::StaticEvent<RegiaController&> RegiaController::PuntataAvviata;
 eng::StaticEvent<RegiaController&> RegiaController::PuntataTerminata;
 
 eng::TimelinePlayer* RegiaController::Player() const { return playableDirector.get(); }
+
+RegiaController* RegiaController::FindIn(eng::Scene& scene) {
+  for (eng::Object* root : scene.Roots())
+    if (auto* r = root->GetComponentInChildren<RegiaController>(true)) return r;
+  return nullptr;
+}
 
 void RegiaController::Awake() { playableDirector = eng::Ref<eng::TimelinePlayer>(GetComponent<eng::TimelinePlayer>()); }
 
@@ -69,6 +76,15 @@ void RegiaController::AvviaPuntata(bool registra) {
   hooked_ = eng::Ref<eng::TimelinePlayer>(player);
   stoppedListener_ = player->stopped.Connect([this](eng::TimelinePlayer& p) { OnTimelineStopped(p); });
   player->Play();
+  if (!player->IsPlaying()) {
+    // The player refused (it has no timeline, say): no episode runs, and none
+    // will end, so the director goes back to idle.
+    Unhook();
+    puntataInCorso = false;
+    registrando_ = false;
+    eng::Log::Warning("[Regia] La Timeline non è partita: la puntata non può partire.", object());
+    return;
+  }
   PuntataAvviata.Invoke(*this);
 }
 

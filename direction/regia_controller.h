@@ -5,7 +5,8 @@
 // that an episode started and ended, and says whether the running episode is
 // being recorded. Whatever stops the timeline ends the episode: the scene's
 // EpisodioController closes its quiz game, PuntataTerminata is raised, and
-// only then Registrando goes back to false.
+// only then Registrando goes back to false. A start the player refuses (it
+// has no timeline) warns and leaves the director idle.
 //
 // The two events are class-level and may be subscribed to from any thread.
 #include <memory>
@@ -19,6 +20,7 @@
 
 namespace eng {
 class CanvasGroup;
+class Scene;
 class TimelineAsset;
 class TimelinePlayer;
 }  // namespace eng
@@ -47,6 +49,12 @@ class RegiaController : public eng::Component {
   bool Registrando() const { return registrando_; }
   // The timeline player on this object, as found when the director was made.
   eng::TimelinePlayer* Player() const;
+  // An episode runs: from a start that played the timeline to its stop.
+  bool EpisodeRunning() const { return puntataInCorso; }
+  // The automatic start is waiting out `ritardoAvvio`.
+  bool StartPending() const { return static_cast<bool>(avvioRitardato); }
+  // The first director of `scene` (roots in order, inactive objects too), or null.
+  static RegiaController* FindIn(eng::Scene& scene);
 
  protected:
   void Awake() override;

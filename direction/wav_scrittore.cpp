@@ -1,6 +1,7 @@
 #include "direction/wav_scrittore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,12 +36,12 @@ namespace {
 // sanitizer does not model. These tell it the same release (before a block
 // is queued) and acquire (after one is taken), so it still checks every
 // other access to the blocks' samples. Nothing in other builds.
-void Consegnato([[maybe_unused]] const void* coda) {
+void HandedOver([[maybe_unused]] const void* coda) {
 #ifdef QS_TSAN_HANDOFF
   __tsan_release(const_cast<void*>(coda));
 #endif
 }
-void Ricevuto([[maybe_unused]] const void* coda) {
+void TakenOver([[maybe_unused]] const void* coda) {
 #ifdef QS_TSAN_HANDOFF
   __tsan_acquire(const_cast<void*>(coda));
 #endif
@@ -71,6 +72,34 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t count) {
     count -= static_cast<size_t>(n);
   }
   return true;
+}
+
+// Creates or opens the file for writing and empties it, refusing what would
+// send the samples elsewhere: a symbolic link, a FIFO or device, or a file
+// with another hard link. Throws WavError naming the path.
+int OpenForRecording(const std::string& path) {
+  // No O_TRUNC: nothing is emptied before it is known to be the file's own.
+  // O_NONBLOCK keeps a FIFO from blocking the open; it does nothing to files.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == ELOOP)
+    throw WavError(path + ": is a symbolic link; a recording does not write through a link");
+  if (fd < 0 && errno == ENXIO) throw WavError(path + ": is not a regular file");  // a FIFO with no reader
+  if (fd < 0) throw WavError(path + ": cannot create the file: " + std::strerror(errno));
+  struct stat st {};
+  std::string refused;
+  if (::fstat(fd, &st) != 0)
+    refused = std::string("cannot read the file: ") + std::strerror(errno);
+  else if (!S_ISREG(st.st_mode))
+    refused = "is not a regular file";
+  else if (st.st_nlink > 1)
+    refused = "has another hard link; a recording does not write through a link";
+  else if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, 0) != 0)
+    refused = std::string("cannot empty the file: ") + std::strerror(errno);
+  if (!refused.empty()) {
+    ::close(fd);
+    throw WavError(path + ": " + refused);
+  }
+  return fd;
 }
 
 // Frames from seconds, halves to the even neighbour (the default rounding mode).
@@ -110,21 +139,20 @@ std::array<uint8_t, WavScrittore::kHeaderBytes> WavScrittore::Header(int64_t fra
   std::memcpy(&h[0], "RIFF", 4);
   Put32(&h[4], Clamp32(kHeaderBytes - 8 + data));
   std::memcpy(&h[8], "WAVEfmt ", 8);
-  Put32(&h[16], 18);
+  Put32(&h[16], 16);
   Put16(&h[20], 3);  // IEEE float
   Put16(&h[22], static_cast<uint16_t>(channels));
   Put32(&h[24], static_cast<uint32_t>(sampleRate));
   Put32(&h[28], static_cast<uint32_t>(sampleRate * channels * 4));
   Put16(&h[32], static_cast<uint16_t>(channels * 4));
   Put16(&h[34], 32);
-  Put16(&h[36], 0);  // no format extension
-  std::memcpy(&h[38], "data", 4);
-  Put32(&h[42], Clamp32(data));
+  std::memcpy(&h[36], "data", 4);
+  Put32(&h[40], Clamp32(data));
   return h;
 }
 
 void WavScrittore::Avvia(double dsp) {
-  if (stato_ != Stato::Creato) throw WavError(percorso_ + ": the writer has already recorded");
+  if (state_ != State::Created) throw WavError(percorso_ + ": the writer has already recorded");
   const std::filesystem::path path(percorso_);
   std::error_code ec;
   if (path.has_parent_path()) {
@@ -134,8 +162,7 @@ void WavScrittore::Avvia(double dsp) {
   const int sampleRate = clock_.SampleRate();
   const int channels = Canali(clock_.OutputSpeakerMode());
   // Readers may open the file while it grows; the header always matches the data.
-  const int fd = ::open(percorso_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw WavError(percorso_ + ": cannot create the file: " + std::strerror(errno));
+  const int fd = OpenForRecording(percorso_);
   const auto header = Header(0, channels, sampleRate);
   if (!WriteAll(fd, header.data(), header.size())) {
     const int err = errno;
@@ -146,9 +173,9 @@ void WavScrittore::Avvia(double dsp) {
   sampleRate_ = sampleRate;
   channels_ = channels;
   frameScritti_ = 0;
-  frameMassimi_ = static_cast<int64_t>(maxDataBytes_ / (static_cast<uint64_t>(channels) * 4u));
+  maxFrames_ = static_cast<int64_t>(maxDataBytes_ / (static_cast<uint64_t>(channels) * 4u));
   buffer_.reserve(kBufferBytes);
-  stato_ = Stato::Registra;
+  state_ = State::Recording;
   std::lock_guard lock(gate_);
   frameAccodati_ = 0;
   dspInizio_ = dsp;
@@ -174,7 +201,7 @@ void WavScrittore::Scrivi(std::span<const float> data, int ch) {
         blocco.dati[f * out + c] = data[f * static_cast<size_t>(ch) + std::min(c, static_cast<size_t>(ch - 1))];
   }
   frameAccodati_ += blocco.silenzio + static_cast<int64_t>(frames);
-  Consegnato(&coda_);
+  HandedOver(&coda_);
   coda_.enqueue(std::move(blocco));
 }
 
@@ -183,10 +210,10 @@ void WavScrittore::Svuota() {
   const int64_t prima = frameScritti_;
   Blocco blocco;
   while (coda_.try_dequeue(blocco)) {
-    Ricevuto(&coda_);
+    TakenOver(&coda_);
     if (fd_ < 0) continue;  // a write error closed the file: what is left is dropped
     if (blocco.silenzio > 0) ScriviSilenzio(blocco.silenzio);
-    ScriviCampioni(blocco.dati.data(), static_cast<int64_t>(blocco.dati.size()) / channels_);
+    WriteSamples(blocco.dati.data(), static_cast<int64_t>(blocco.dati.size()) / channels_);
   }
   if (fd_ >= 0 && frameScritti_ != prima) {
     FlushBuffer();
@@ -195,21 +222,21 @@ void WavScrittore::Svuota() {
 }
 
 // Clips `frames` to what still fits the data chunk; false when nothing does.
-bool WavScrittore::Accetta(int64_t& frames) {
-  const int64_t spazio = frameMassimi_ - frameScritti_;
-  if (frames > spazio) {
-    if (!avvisatoLimite_) {
-      avvisatoLimite_ = true;
+bool WavScrittore::FitToCap(int64_t& frames) {
+  const int64_t room = maxFrames_ - frameScritti_;
+  if (frames > room) {
+    if (!warnedCap_) {
+      warnedCap_ = true;
       eng::Log::Warning("[WavScrittore] " + eng::EscapeForLog(percorso_) +
                         ": raggiunto il limite di 4 GiB del formato WAV, i campioni successivi vengono scartati.");
     }
-    frames = spazio;
+    frames = room;
   }
   return frames > 0;
 }
 
 void WavScrittore::ScriviSilenzio(int64_t frames) {
-  if (!Accetta(frames)) return;
+  if (!FitToCap(frames)) return;
   static const std::vector<uint8_t> zeros(kBufferBytes, 0);
   uint64_t bytes = static_cast<uint64_t>(frames) * static_cast<uint64_t>(channels_) * 4u;
   while (bytes > 0 && fd_ >= 0) {
@@ -220,8 +247,8 @@ void WavScrittore::ScriviSilenzio(int64_t frames) {
   frameScritti_ += frames;
 }
 
-void WavScrittore::ScriviCampioni(const float* samples, int64_t frames) {
-  if (!Accetta(frames)) return;
+void WavScrittore::WriteSamples(const float* samples, int64_t frames) {
+  if (!FitToCap(frames)) return;
   Append(samples, static_cast<size_t>(frames) * static_cast<size_t>(channels_) * sizeof(float));
   frameScritti_ += frames;
 }
@@ -230,7 +257,7 @@ void WavScrittore::Append(const void* bytes, size_t count) {
   const auto* p = static_cast<const uint8_t*>(bytes);
   while (count > 0 && fd_ >= 0) {
     if (buffer_.empty() && count >= kBufferBytes) {  // large runs go straight out
-      if (!WriteAll(fd_, p, count)) Fallisci(std::strerror(errno));
+      if (!WriteAll(fd_, p, count)) Fail(std::strerror(errno));
       return;
     }
     const size_t n = std::min(count, kBufferBytes - buffer_.size());
@@ -246,7 +273,7 @@ void WavScrittore::FlushBuffer() {
   const bool ok = WriteAll(fd_, buffer_.data(), buffer_.size());
   const int err = errno;
   buffer_.clear();
-  if (!ok) Fallisci(std::strerror(err));
+  if (!ok) Fail(std::strerror(err));
 }
 
 // The data already written comes first, so the header never claims more.
@@ -258,7 +285,7 @@ void WavScrittore::ScriviHeader() {
     const ssize_t n = ::pwrite(fd_, header.data() + done, header.size() - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      Fallisci(std::strerror(errno));
+      Fail(n < 0 ? std::strerror(errno) : "nothing written");
       return;
     }
     done += static_cast<size_t>(n);
@@ -267,7 +294,8 @@ void WavScrittore::ScriviHeader() {
 
 // A write error ends this file only: it stops accepting buffers, gets a
 // best-effort header for the frames that reached the disk, and closes.
-void WavScrittore::Fallisci(const std::string& what) {
+void WavScrittore::Fail(const std::string& what) {
+  writeError_ = what;
   eng::Log::Warning("[WavScrittore] Errore di scrittura su " + eng::EscapeForLog(percorso_) + ": " + what +
                     ". Il file viene chiuso.");
   {
@@ -287,9 +315,9 @@ void WavScrittore::Fallisci(const std::string& what) {
     [[maybe_unused]] const int t = ::ftruncate(fd, static_cast<off_t>(kHeaderBytes + kept * channels_ * 4));
   }
   ::close(fd);
-  stato_ = Stato::Finito;
+  state_ = State::Finished;
   Blocco drop;
-  while (coda_.try_dequeue(drop)) Ricevuto(&coda_);  // its samples are freed here
+  while (coda_.try_dequeue(drop)) TakenOver(&coda_);  // its samples are freed here
 }
 
 void WavScrittore::Ferma() {
@@ -306,15 +334,17 @@ void WavScrittore::Ferma() {
   if (frameScritti_ < finale) ScriviSilenzio(finale - frameScritti_);
   FlushBuffer();
   ScriviHeader();
-  Chiudi();
+  Close();
 }
 
-void WavScrittore::Chiudi() {
-  stato_ = Stato::Finito;
+void WavScrittore::Close() {
+  state_ = State::Finished;
   if (fd_ < 0) return;
-  if (::close(fd_) != 0)
+  if (::close(fd_) != 0) {
+    writeError_ = std::strerror(errno);
     eng::Log::Warning("[WavScrittore] Errore di scrittura su " + eng::EscapeForLog(percorso_) + ": " +
-                      std::strerror(errno) + ". Il file viene chiuso.");
+                      writeError_ + ". Il file viene chiuso.");
+  }
   fd_ = -1;
 }
 

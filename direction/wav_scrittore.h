@@ -18,9 +18,9 @@
 // matters: the header is rewritten after every drain that wrote data, so a
 // process killed mid-recording leaves a file whose header matches its data.
 // Data stops at the largest whole number of frames a RIFF size can describe;
-// past it one warning, and further frames are dropped. A write error warns
-// with the path and closes that file with a best-effort header; nothing here
-// throws after Avvia has succeeded.
+// past it one warning, and further frames are dropped. A write error warns with the path, closes that file with a header
+// for the whole frames that reached the disk, and is kept in WriteError();
+// nothing here throws after Avvia has succeeded.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -58,7 +58,8 @@ class MixerWavClock : public WavClock {
   const eng::AudioMixer& mixer_;
 };
 
-// Avvia could not create the folder or the file; the message names the path.
+// Avvia could not create the folder or the file, or the path is a link or
+// not a regular file; the message names the path.
 class WavError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -66,10 +67,9 @@ class WavError : public std::runtime_error {
 
 class WavScrittore {
  public:
-  // RIFF header, an 18-byte format chunk (float formats carry the size of
-  // their extension, here 0, which readers expect), then the data chunk.
-  static constexpr int kHeaderBytes = 46;
-  // The RIFF size field (38 + data bytes) must fit 32 bits.
+  // RIFF header, a 16-byte format chunk, then the data chunk.
+  static constexpr int kHeaderBytes = 44;
+  // The RIFF size field (36 + data bytes) must fit 32 bits.
   static constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - (kHeaderBytes - 8);
 
   struct Blocco {
@@ -88,8 +88,10 @@ class WavScrittore {
   // Main thread. Creates the folder and the file (replacing one), writes the
   // header for 0 frames and starts accepting buffers; `dsp` is the
   // audio-clock time of the file's first frame. Throws WavError when the
-  // folder or the file cannot be made, or when the writer was started before
-  // (a writer records one file once); it then ignores buffers.
+  // folder or the file cannot be made, when the path is a symbolic link or
+  // names anything but a regular file with no other hard link (a recording
+  // never writes through to a file elsewhere), or when the writer was started
+  // before (a writer records one file once); it then ignores buffers.
   void Avvia(double dsp);
   // Mixer thread. Queues `data` (interleaved, `ch` channels) stamped against
   // the clock. Ignored when `ch` < 1 or while not recording.
@@ -103,7 +105,9 @@ class WavScrittore {
   void Ferma();
 
   const std::string& Percorso() const { return percorso_; }
-  bool Registrando() const { return fd_ >= 0; }  // main thread
+  bool IsOpen() const { return fd_ >= 0; }  // main thread
+  // Why writing the file failed (it then holds what reached the disk); empty while it did not.
+  const std::string& WriteError() const { return writeError_; }
   int64_t FrameScritti() const { return frameScritti_; }
   int Channels() const { return channels_; }
   int SampleRate() const { return sampleRate_; }
@@ -113,13 +117,13 @@ class WavScrittore {
 
  private:
   void ScriviSilenzio(int64_t frames);
-  void ScriviCampioni(const float* samples, int64_t frames);
-  bool Accetta(int64_t& frames);
+  void WriteSamples(const float* samples, int64_t frames);
+  bool FitToCap(int64_t& frames);
   void Append(const void* bytes, size_t count);
   void FlushBuffer();
   void ScriviHeader();
-  void Fallisci(const std::string& what);
-  void Chiudi();
+  void Fail(const std::string& what);
+  void Close();
 
   moodycamel::ReaderWriterQueue<Blocco> coda_;
   std::mutex gate_;
@@ -138,13 +142,14 @@ class WavScrittore {
   int channels_ = 0;
 
   // Main thread only.
-  enum class Stato { Creato, Registra, Finito };
-  Stato stato_ = Stato::Creato;
+  enum class State { Created, Recording, Finished };
+  State state_ = State::Created;
   int fd_ = -1;
   int64_t frameScritti_ = 0;
-  int64_t frameMassimi_ = 0;
-  bool avvisatoLimite_ = false;
+  int64_t maxFrames_ = 0;
+  bool warnedCap_ = false;
   std::vector<uint8_t> buffer_;  // bytes not yet written to fd_
+  std::string writeError_;
 };
 
 }  // namespace direction

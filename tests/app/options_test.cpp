@@ -59,6 +59,7 @@ TEST(Options, HelpExitsZeroAndDescribesTheHeadlessCap) {
                            "--height", "--content", "--data-dir"})
     EXPECT_NE(parsed.message.find(flag), std::string::npos) << flag;
   EXPECT_NE(parsed.message.find("60 s of game time"), std::string::npos) << parsed.message;
+  EXPECT_NE(parsed.message.find("ends when its episode ends"), std::string::npos) << parsed.message;
 }
 
 TEST(Options, BadFlagsAreErrorsNamingTheProblem) {
@@ -73,6 +74,10 @@ TEST(Options, BadFlagsAreErrorsNamingTheProblem) {
       {{"--dt", "0"}, "--dt"},
       {{"--dt", "-0.1"}, "--dt"},
       {{"--dt", "2"}, "--dt"},
+      {{"--dt", "nan"}, "--dt"},
+      {{"--dt", "-nan"}, "--dt"},
+      {{"--dt", "inf"}, "--dt"},
+      {{"--dt", "1e999"}, "--dt"},
       {{"--width", "0"}, "--width"},
       {{"--height", "100000"}, "--height"},
       {{"--scene", ""}, "--scene"},
@@ -89,7 +94,33 @@ TEST(Options, BadFlagsAreErrorsNamingTheProblem) {
     EXPECT_NE(*parsed.exitCode, 0) << joined;
     EXPECT_TRUE(parsed.messageIsError) << joined;
     EXPECT_NE(parsed.message.find(c.mentions), std::string::npos) << joined << "-> " << parsed.message;
+    EXPECT_LT(parsed.message.size(), 400u) << "said briefly: " << parsed.message;
   }
+}
+
+TEST(Options, NumbersOutOfRangeAreSaidBriefly) {
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"--frames", "0"}, "--frames: must be a whole number, 1 or more"},
+      {{"--dt", "nan"}, "--dt: must be a finite number"},
+      {{"--dt", "3"}, "--dt: must be from 1e-06 to 1"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = Parse(c.args);
+    EXPECT_NE(parsed.message.find(c.says), std::string::npos) << parsed.message;
+  }
+}
+
+TEST(Options, RecordTakesTheSceneGiven) {
+  const auto given = Parse({"--headless", "--record", "out", "--scene", "Studio"});
+  ASSERT_FALSE(given.exitCode) << given.message;
+  EXPECT_TRUE(given.options.sceneGiven);
+  EXPECT_EQ(given.options.scene, "Studio");
+  const auto stored = Parse({"--headless", "--record", "out"});
+  ASSERT_FALSE(stored.exitCode) << stored.message;
+  EXPECT_FALSE(stored.options.sceneGiven) << "the stored current episode is recorded";
 }
 
 }  // namespace

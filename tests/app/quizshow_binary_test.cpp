@@ -100,4 +100,14 @@ TEST(QuizshowBinary, ScreenshotThatCannotBeSavedIsAFailure) {
   EXPECT_NE(r.err.find("screenshot " + shot.string() + ": cannot save"), std::string::npos) << r.err;
 }
 
+// A window with no display to show it would run for ever unseen.
+TEST(QuizshowBinary, AWindowWithoutADisplayFailsAtOnce) {
+  TempDir dir;
+  const auto content = MakeContent(dir);
+  const auto r = apptest::RunQuizshowWithoutDisplay(
+      {"--content", content.string(), "--data-dir", (dir / "data").string(), "--scene", "Empty"}, dir);
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("quizshow: no display: run under xvfb-run, or use --headless"), std::string::npos) << r.err;
+}
+
 }  // namespace

@@ -129,7 +129,19 @@ TEST(QuizshowPlay, HeadlessRunWithoutAnEndStopsAtTheCap) {
   const auto r = RunQuizshow(
       {"--headless", "--scene", "Tiny", "--content", content.string(), "--data-dir", (dir / "data").string()}, dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(Has(r.err, "stopping after 60 s of game time")) << r.err;
+  EXPECT_TRUE(Has(r.err, "after 60 s of game time with no episode underway")) << r.err;
+}
+
+// The fixture's episode lasts 70 s and its timeline repeats the director's
+// start at 65 s: the run goes on past the cap to the episode's end.
+TEST(QuizshowPlay, HeadlessRunOfAnEpisodeEndsWhenTheEpisodeEnds) {
+  TempDir dir;
+  const fs::path content = apptest::MakeContent(dir);
+  const auto r = RunQuizshow({"--headless", "--dt", "0.015625", "--scene", "LongEpisode", "--content",
+                              content.string(), "--data-dir", (dir / "data").string()},
+                             dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(Has(r.err, "[Regia] La puntata è già in corso.")) << r.err;
 }
 
 }  // namespace

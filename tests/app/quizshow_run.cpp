@@ -74,6 +74,11 @@ RunResult RunQuizshow(const std::vector<std::string>& args, const TempDir& dir) 
   return Run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", args, dir);
 }
 
+RunResult RunQuizshowWithoutDisplay(const std::vector<std::string>& args, const TempDir& dir) {
+  // The timeout keeps a run that would wait for ever from stalling the suite.
+  return Run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 20", args, dir);
+}
+
 RunResult RunTool(const std::vector<std::string>& args, const TempDir& dir) { return Run("", args, dir, QS_TOOL_BIN); }
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }

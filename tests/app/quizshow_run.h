@@ -37,6 +37,9 @@ inline bool Has(const std::string& text, const std::string& line) { return text.
 // Runs quizshow with `args`, SDL held to its dummy video and audio drivers so
 // no display or sound card is touched.
 RunResult RunQuizshow(const std::vector<std::string>& args, const TempDir& dir);
+// Runs quizshow with `args` where there is no display at all: no X or
+// Wayland display and no video driver asked for.
+RunResult RunQuizshowWithoutDisplay(const std::vector<std::string>& args, const TempDir& dir);
 // Runs quizshow-tool with `args`.
 RunResult RunTool(const std::vector<std::string>& args, const TempDir& dir);
 // The same in a real window on a virtual X display (xvfb-run), sound on the

@@ -3,6 +3,7 @@
 // records from there to the end of the timeline.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,12 +30,15 @@ constexpr float kDt = 1.0f / 64;
 
 // "Regia" with a two-second timeline and its director, beside a looping
 // "Voce"; notes the frame the episode started in and whether it recorded.
+constexpr const char* kTwoSeconds = R"({"duration": 2, "tracks": []})";
+
 struct EpisodeWorld {
-  EpisodeWorld(bool autoStart, float delay) {
+  EpisodeWorld(bool autoStart, float delay, const char* timeline = kTwoSeconds, bool loop = false) {
     eng::Object* regia = scene.CreateRoot("Regia");
     regia->SetActive(false);
     auto* player = regia->AddComponent<eng::TimelinePlayer>();
-    player->timeline = eng::TimelineAsset::Parse("puntata", R"({"duration": 2, "tracks": []})", "puntata.json", nullptr);
+    if (timeline) player->timeline = eng::TimelineAsset::Parse("puntata", timeline, "puntata.json", nullptr);
+    player->loop = loop;
     director = regia->AddComponent<RegiaController>();
     director->avviaAllaPartenza = autoStart;
     director->ritardoAvvio = delay;
@@ -83,17 +87,17 @@ TEST(RecordDriver, RecordedRunStartsOnTheFrameThePlayedRunDoes) {
     TempDir dir;
     EpisodeWorld recorded(c.autoStart, c.delay);
     direction::RecordDriver driver(recorded.engine, dir.path());
-    ASSERT_TRUE(driver.Avvia()) << driver.Errore();
+    ASSERT_TRUE(driver.Start()) << driver.Error();
     recorded.Step(100);
     // A director that never starts on its own is started on the first frame.
     EXPECT_EQ(recorded.startFrame, c.played.value_or(1));
     EXPECT_TRUE(recorded.recording);
     EXPECT_EQ(recorded.log.Warnings(), std::vector<std::string>{});
     recorded.Step(200);  // past the timeline's two seconds
-    EXPECT_TRUE(driver.Finito());
-    EXPECT_EQ(driver.Errore(), "");
-    ASSERT_EQ(driver.File().size(), 1u);
-    const auto wav = wavtest::ReadWav(driver.File()[0]);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(driver.Error(), "");
+    ASSERT_EQ(driver.Files().size(), 1u);
+    const auto wav = wavtest::ReadWav(driver.Files()[0]);
     ASSERT_TRUE(wav.ok) << wav.error;
     EXPECT_NEAR(static_cast<double>(wav.frames), 2 * 48000.0, 48000 * 2 * kDt);
   }
@@ -106,28 +110,127 @@ TEST(RecordDriver, ScenesThatCannotStartAnEpisodeAreErrors) {
     eng::Engine engine;
     engine.scenes().CreateScene("Vuota");
     direction::RecordDriver driver(engine, dir.path());
-    EXPECT_FALSE(driver.Avvia());
-    EXPECT_TRUE(driver.Finito());
-    EXPECT_EQ(driver.Errore(), "la scena Vuota non ha un RegiaController");
+    EXPECT_FALSE(driver.Start());
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(driver.Error(), "la scena Vuota non ha un RegiaController");
   }
   {
     EpisodeWorld w(true, 1);
     w.director->object()->SetActive(false);
     direction::RecordDriver driver(w.engine, dir.path());
-    EXPECT_FALSE(driver.Avvia());
-    EXPECT_TRUE(driver.Finito());
-    EXPECT_EQ(driver.Errore(), "la puntata non può partire: l'oggetto Regia non è attivo");
+    EXPECT_FALSE(driver.Start());
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(driver.Error(), "la puntata non può partire: l'oggetto Regia non è attivo");
   }
   {
     // Started by someone else already: the driver's start is refused.
     EpisodeWorld w(true, 0);
     w.Step(1);
     direction::RecordDriver driver(w.engine, dir.path());
-    EXPECT_TRUE(driver.Avvia());
+    EXPECT_TRUE(driver.Start());
     w.Step(2);
-    EXPECT_TRUE(driver.Finito());
-    EXPECT_EQ(driver.Errore(), "la puntata non è partita con la registrazione");
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(driver.Error(), "la puntata non è partita con la registrazione");
   }
+}
+
+// A timeline whose last clip ends at 1 s: however long its stored duration,
+// or if it loops, the recording ends there, complete; a timeline that ends
+// before its clip ends the recording at its own end.
+TEST(RecordDriver, TheRecordingEndsWhereTheTimelineHasNothingMoreToPlay) {
+  const char* kClipToOneSecond =
+      R"({"duration": %s, "tracks": [{"name": "Ballerini", "kind": "activation", "clips": [{"start": 0.5, "end": 1}]}]})";
+  const struct {
+    const char* duration;
+    bool loop;
+    double length;
+  } cases[] = {{"1e300", false, 1}, {"1.5", true, 1}, {"1", false, 1}, {"1.001", false, 1}, {"0.75", false, 0.75}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "duration " << c.duration << ", loop " << c.loop);
+    char text[256];
+    std::snprintf(text, sizeof text, kClipToOneSecond, c.duration);
+    TempDir dir;
+    EpisodeWorld w(true, 0, text, c.loop);
+    direction::RecordDriver driver(w.engine, dir.path());
+    ASSERT_TRUE(driver.Start()) << driver.Error();
+    EXPECT_DOUBLE_EQ(driver.EpisodeLength(), c.length);
+    w.Step(100);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(driver.Error(), "");
+    ASSERT_EQ(driver.Files().size(), 1u);
+    const auto wav = wavtest::ReadWav(driver.Files()[0]);
+    ASSERT_TRUE(wav.ok) << wav.error;
+    EXPECT_NEAR(static_cast<double>(wav.frames), c.length * 48000.0, 48000 * 2 * kDt);
+  }
+  // An episode of no length records nothing, and says so.
+  TempDir dir;
+  EpisodeWorld w(true, 0, R"({"duration": 0, "tracks": []})");
+  direction::RecordDriver driver(w.engine, dir.path());
+  ASSERT_TRUE(driver.Start());
+  w.Step(3);
+  EXPECT_TRUE(driver.Finished());
+  EXPECT_EQ(driver.Error(), "la puntata dura 0 s: nessun suono registrato");
+}
+
+// What ends a recording short of its episode is an error saying how much the
+// files hold; the files stay valid.
+TEST(RecordDriver, ARecordingShortOfTheEpisodeIsAnErrorSayingHowMuchItHolds) {
+  {
+    // The timeline is stopped halfway (by a signal, the console).
+    TempDir dir;
+    EpisodeWorld w(true, 0);
+    direction::RecordDriver driver(w.engine, dir.path());
+    ASSERT_TRUE(driver.Start());
+    w.Step(64);
+    w.director->Player()->Stop();
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(driver.Error(),
+              "registrazione incompleta: registrati 1.0 s di 2.0 s della puntata (i file restano WAV validi fin lì)");
+    ASSERT_EQ(driver.Files().size(), 1u);
+    const auto wav = wavtest::ReadWav(driver.Files()[0]);
+    ASSERT_TRUE(wav.ok) << wav.error;
+    EXPECT_NEAR(static_cast<double>(wav.frames), 48000.0, 48000 * 2 * kDt);
+  }
+  {
+    // The run ends first (--frames, Ctrl-C).
+    TempDir dir;
+    EpisodeWorld w(true, 0);
+    direction::RecordDriver driver(w.engine, dir.path());
+    ASSERT_TRUE(driver.Start());
+    w.Step(32);
+    driver.EndRun();
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(driver.Error(),
+              "registrazione incompleta: registrati 0.5 s di 2.0 s della puntata (i file restano WAV validi fin lì)");
+    EXPECT_TRUE(wavtest::ReadWav(driver.Files()[0]).ok);
+  }
+  {
+    // The run ends before the director's wait is over.
+    TempDir dir;
+    EpisodeWorld w(true, 1);
+    direction::RecordDriver driver(w.engine, dir.path());
+    ASSERT_TRUE(driver.Start());
+    w.Step(10);
+    driver.EndRun();
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(driver.Error(), "la corsa è finita prima che la puntata partisse: nessun file registrato");
+    w.Step(100);
+    EXPECT_TRUE(driver.Files().empty()) << "the start does not come later";
+  }
+}
+
+// A player with nothing to play refuses the start: the run ends at once with
+// an error instead of waiting for an episode that never ends.
+TEST(RecordDriver, AnEpisodeWithNoTimelineFailsTheRecording) {
+  TempDir dir;
+  EpisodeWorld w(true, 0, nullptr);
+  direction::RecordDriver driver(w.engine, dir.path());
+  ASSERT_TRUE(driver.Start());
+  w.Step(2);
+  EXPECT_TRUE(driver.Finished());
+  EXPECT_EQ(driver.Error(), "la puntata non è partita con la registrazione");
+  EXPECT_FALSE(w.director->EpisodeRunning());
+  EXPECT_TRUE(driver.Files().empty());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ struct Options {
   bool autoStart = true;
   float delay = 1;
   bool player = true;
+  bool timeline = true;  // the player has a timeline to play
 };
 
 // "Regia" with a two-second timeline and its director; the director's events
@@ -37,7 +38,7 @@ struct DirectorWorld {
     regia->SetActive(false);  // the fields are set before the components wake
     if (o.player) {
       player = regia->AddComponent<eng::TimelinePlayer>();
-      player->timeline = eng::TimelineAsset::Parse("puntata", kTwoSeconds, "puntata.json", nullptr);
+      if (o.timeline) player->timeline = eng::TimelineAsset::Parse("puntata", kTwoSeconds, "puntata.json", nullptr);
     }
     director = regia->AddComponent<RegiaController>();
     director->avviaAllaPartenza = o.autoStart;
@@ -169,13 +170,32 @@ TEST(RegiaController, TheEndIsRaisedWhileStillRecordingThenTheFlagClears) {
             (Lines{"avviata registrando", "terminata registrando", "avviata senza registrare", "terminata senza registrare"}));
 }
 
-TEST(RegiaController, WithoutAPlayerTheStartIsRefused) {
-  DirectorWorld w({.autoStart = false, .player = false});
-  w.Wake();
-  w.director->AvviaPuntata(true);
-  EXPECT_EQ(w.log.Warnings(), (Lines{"[Regia] Nessun TimelinePlayer su questo oggetto: la puntata non può partire."}));
-  EXPECT_FALSE(w.director->Registrando());
-  EXPECT_TRUE(w.journal.empty());
+// Nothing to play is a failed start: a warning, no event, and the director is
+// idle again, so a later start with something to play goes ahead.
+TEST(RegiaController, WithNothingToPlayTheStartFailsBackToIdle) {
+  const struct {
+    Options options;
+    Lines warnings;
+  } cases[] = {
+      {{.autoStart = false, .player = false},
+       {"[Regia] Nessun TimelinePlayer su questo oggetto: la puntata non può partire."}},
+      {{.autoStart = false, .timeline = false},
+       {"[Timeline] Nessuna timeline da riprodurre.", "[Regia] La Timeline non è partita: la puntata non può partire."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.warnings.back());
+    DirectorWorld w(c.options);
+    w.Wake();
+    w.director->AvviaPuntata(true);
+    EXPECT_EQ(w.log.Warnings(), c.warnings);
+    EXPECT_FALSE(w.director->Registrando());
+    EXPECT_TRUE(w.journal.empty());
+    if (!w.player) continue;
+    w.player->timeline = eng::TimelineAsset::Parse("puntata", kTwoSeconds, "puntata.json", nullptr);
+    w.director->AvviaPuntata(true);
+    EXPECT_TRUE(w.Playing());
+    EXPECT_EQ(w.journal, (Lines{"avviata registrando"})) << "not refused as already running";
+  }
 }
 
 TEST(RegiaController, APlayerThatOutlivesItsDirectorNoLongerCallsIt) {

@@ -3,6 +3,7 @@
 // and write errors.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,22 +34,27 @@ std::vector<float> Frames(int frames, int channels, float base) {
 
 TEST(WavScrittore, HeaderBytesAreTheFormatsLittleEndianLayout) {
   const std::vector<uint8_t> expected = {
-      'R', 'I', 'F', 'F', 0x76, 0x00, 0x00, 0x00,  // 38 + 10 frames x 2 ch x 4
+      'R', 'I', 'F', 'F', 0x74, 0x00, 0x00, 0x00,  // 36 + 10 frames x 2 ch x 4
       'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',      //
-      0x12, 0x00, 0x00, 0x00, 0x03, 0x00, 0x02, 0x00,  // 18, float, 2 channels
+      0x10, 0x00, 0x00, 0x00, 0x03, 0x00, 0x02, 0x00,  // 16, float, 2 channels
       0x80, 0xBB, 0x00, 0x00,                      // 48000
       0x00, 0xDC, 0x05, 0x00,                      // 384000 bytes per second
       0x08, 0x00, 0x20, 0x00,                      // 8 bytes per frame, 32 bits
-      0x00, 0x00,                                  // no format extension
-      'd', 'a', 't', 'a', 0x50, 0x00, 0x00, 0x00};  // 80 bytes of data
+      'd', 'a', 't', 'a', 0x50, 0x00, 0x00, 0x00};  // 80 bytes of data: the samples start at 44
   const auto h = WavScrittore::Header(10, 2, 48000);
   EXPECT_EQ(std::vector<uint8_t>(h.begin(), h.end()), expected);
+
+  // An empty file's sizes are 36 and 0.
+  const auto empty = WavScrittore::Header(0, 2, 48000);
+  const std::vector<uint8_t> e(empty.begin(), empty.end());
+  EXPECT_EQ(wavtest::U32At(e, 4), 36u);
+  EXPECT_EQ(wavtest::U32At(e, 40), 0u);
 
   // Past 4 GiB both sizes stay at 2^32 - 1.
   const auto big = WavScrittore::Header(int64_t{1} << 31, 2, 48000);
   const std::vector<uint8_t> v(big.begin(), big.end());
   EXPECT_EQ(wavtest::U32At(v, 4), 0xFFFFFFFFu);
-  EXPECT_EQ(wavtest::U32At(v, 42), 0xFFFFFFFFu);
+  EXPECT_EQ(wavtest::U32At(v, 40), 0xFFFFFFFFu);
 }
 
 TEST(WavScrittore, ChannelsFollowTheSpeakerMode) {
@@ -241,8 +247,43 @@ TEST(WavScrittore, AFolderOrFileThatCannotBeMadeFailsTheStartNamingThePath) {
     w.Scrivi(Frames(4, 2, 0), 2);  // still ignored
     w.Svuota();
     w.Ferma();
-    EXPECT_FALSE(w.Registrando());
+    EXPECT_FALSE(w.IsOpen());
   }
+}
+
+// A link or special file inside the recording folder would send the samples
+// elsewhere (or block): the start is refused, naming the path, and what the
+// link leads to is left as it was.
+TEST(WavScrittore, APathThatLeadsElsewhereIsRefusedAndLeftAlone) {
+  TempDir dir;
+  const fs::path outside = dir.path() / "fuori.txt";
+  std::ofstream(outside) << "da non toccare";
+  const fs::path symlink = dir.path() / "Concorrente2_Voce.wav", hardlink = dir.path() / "Presentatore_Voce.wav",
+                 fifo = dir.path() / "Regia_Musica.wav";
+  fs::create_symlink(outside, symlink);
+  fs::create_hard_link(outside, hardlink);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::vector<std::pair<fs::path, std::string>> cases = {
+      {symlink, ": is a symbolic link; a recording does not write through a link"},
+      {hardlink, ": has another hard link; a recording does not write through a link"},
+      {fifo, ": is not a regular file"},
+  };
+  ManualClock clock;
+  for (const auto& [path, reason] : cases) {
+    WavScrittore w(path.string(), clock);
+    try {
+      w.Avvia(0);
+      ADD_FAILURE() << path;
+    } catch (const WavError& e) {
+      EXPECT_EQ(std::string(e.what()), path.string() + reason);
+    }
+    EXPECT_FALSE(w.IsOpen());
+  }
+  std::ifstream in(outside);
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, "da non toccare");
+  EXPECT_TRUE(fs::is_symlink(symlink));
 }
 
 // A full disk, played by a file-size limit in a child process: the writer
@@ -272,7 +313,8 @@ TEST(WavScrittore, AWriteErrorClosesThatFileOnlyWithAValidHeader) {
     }
     a.Ferma();
     b.Ferma();
-    int code = a.Registrando() ? 10 : 0;
+    int code = a.IsOpen() ? 10 : 0;
+    if (a.WriteError() != "File too large" || !b.WriteError().empty()) code |= 40;
     const auto w = log.Warnings();
     if (w.size() != 1 || w[0].rfind("[WavScrittore] Errore di scrittura su " + broken.string() + ": ", 0) != 0)
       code |= 20;

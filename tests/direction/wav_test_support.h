@@ -69,11 +69,11 @@ inline uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
 // The header's two sizes agree with the file's length and with `frames`.
 inline void ExpectConsistent(const std::filesystem::path& file, int channels, int64_t frames) {
   const auto bytes = ReadBytes(file);
-  ASSERT_GE(bytes.size(), 46u) << file;
+  ASSERT_GE(bytes.size(), 44u) << file;
   const uint64_t data = static_cast<uint64_t>(frames) * static_cast<uint64_t>(channels) * 4u;
-  EXPECT_EQ(U32At(bytes, 4), 38 + data) << file;
-  EXPECT_EQ(U32At(bytes, 42), data) << file;
-  EXPECT_EQ(bytes.size(), 46 + data) << file;
+  EXPECT_EQ(U32At(bytes, 4), 36 + data) << file;
+  EXPECT_EQ(U32At(bytes, 40), data) << file;
+  EXPECT_EQ(bytes.size(), 44 + data) << file;
 }
 
 }  // namespace wavtest
