@@ -1,3 +1,4 @@
+#include "engine/ui/hit_test.h"
 #include "app/script_runner.h"
 
 #include "engine/core/engine.h"

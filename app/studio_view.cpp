@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/draw_list.h"
-#include "engine/ui/ui_render.h"
+#include "engine/ui/ui_producer.h"
 
 namespace app {
 

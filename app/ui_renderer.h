@@ -16,7 +16,7 @@
 #include "app/sdl_handle.h"
 #include "app/text_cache.h"
 #include "engine/ui/draw_list.h"
-#include "engine/ui/ui_render.h"
+#include "engine/ui/ui_producer.h"
 
 namespace eng {
 class Console;

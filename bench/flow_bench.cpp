@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_system.h"
+#include "engine/ui/hit_test.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"

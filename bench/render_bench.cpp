@@ -18,7 +18,7 @@
 #include "engine/storage/resources.h"
 #include "engine/storage/settings.h"
 #include "engine/render/scene_proxies.h"
-#include "engine/ui/ui_render.h"
+#include "engine/ui/ui_producer.h"
 
 namespace {
 

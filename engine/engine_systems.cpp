@@ -8,7 +8,7 @@
 #include "engine/timeline/timeline_system.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/ui_render.h"
+#include "engine/ui/ui_producer.h"
 
 namespace eng {
 

@@ -37,14 +37,26 @@ Vec2 Canvas::Surface() const {
 
 float Canvas::ScaleFactor() const { return ScaleFor(Surface(), referenceResolution, matchWidthOrHeight); }
 
-Canvas* Canvas::RootOf(const Object& object) {
+Canvas* Canvas::On(const Object& object) {
   Canvas* found = nullptr;
+  object.ForEachOfKind<Canvas>(ui_kind::kCanvas, [&](Canvas& c) {
+    if (!found && c.enabled()) found = &c;
+  });
+  return found;
+}
+
+const Object* Canvas::RootObjectOf(const Object& object) {
+  const Object* found = nullptr;
   // The kind bit spares a cast over every component of every ancestor: UI
   // walks ask this for each object they place.
   for (const Object* o = &object; o; o = o->Parent())
-    if (o->ComponentKinds() & ui_kind::kCanvas)
-      if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) found = c;
+    if (o->ComponentKinds() & ui_kind::kCanvas) found = o;
   return found;
+}
+
+Canvas* Canvas::RootOf(const Object& object) {
+  const Object* root = RootObjectOf(object);
+  return root ? On(*root) : nullptr;
 }
 
 void Canvas::ForceUpdateCanvases(Engine& engine) {

@@ -12,7 +12,9 @@
 //
 // Canvases draw and take the pointer by sortingOrder (higher on top; ties in
 // scene order). A Canvas below another canvas is part of that canvas's tree.
-// A disabled Canvas hides its tree.
+// The topmost object with a Canvas component roots the tree; its first
+// enabled Canvas lays it out, and when it has none enabled the whole tree is
+// hidden, canvases nested below it included.
 //
 // A canvas with a `worldCamera` is world-space: it is not drawn on the
 // screen and takes no pointer input; it lays out on its camera's target
@@ -44,8 +46,13 @@ class Canvas : public Component {
   float ScaleFactor() const;
   static float ScaleFor(Vec2 screen, Vec2 reference, float match);
 
-  // The canvas that lays out `object` (the topmost enabled Canvas among it
-  // and its ancestors), or null.
+  // The first enabled Canvas on `object` itself, or null.
+  static Canvas* On(const Object& object);
+  // The topmost of `object` and its ancestors that has a Canvas component,
+  // enabled or not, or null when none has.
+  static const Object* RootObjectOf(const Object& object);
+  // The canvas that lays out `object`: Canvas::On of its root object. Null
+  // outside any canvas and below a root whose canvases are all disabled.
   static Canvas* RootOf(const Object& object);
 
   // Brings the layout of every canvas up to date at once: layout groups

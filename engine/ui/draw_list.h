@@ -10,7 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect.h"
-#include "engine/ui/ui_render.h"
+#include "engine/ui/ui_producer.h"
 
 namespace eng {
 

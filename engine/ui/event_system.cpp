@@ -1,3 +1,4 @@
+#include "engine/ui/hit_test.h"
 #include "engine/ui/event_system.h"
 
 #include "engine/core/object.h"

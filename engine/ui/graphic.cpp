@@ -5,7 +5,7 @@
 #include "engine/core/reflection.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_kind.h"
-#include "engine/ui/ui_render.h"
+#include "engine/ui/ui_producer.h"
 
 namespace eng {
 

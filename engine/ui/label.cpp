@@ -31,16 +31,52 @@ Rect Label::LayoutRect() const {
   return {0, 0, f.rect.w / f.scale.x, f.rect.h / f.scale.y};
 }
 
-TextStyle Label::Style(const Rect& layout) const {
-  return {fontSize, bold, wrap ? layout.w : 0};
+TextStyle Label::Style(const Rect& layout, float fontSizeNow) const {
+  return {fontSizeNow, bold, wrap ? layout.w : 0};
 }
 
-Vec2 Label::MeasuredSize(const TextStyle& style) const {
+const TextMeasure& Label::Measurer() const {
   if (!cache_.measurer.measure) {  // first use, or a copy: its sizes may be another engine's
     cache_.measurer.measure = &TextMeasure::Of(engine());
     cache_.valid = false;
+    fit_.valid = false;
   }
-  const TextMeasure& measure = *cache_.measurer.measure;
+  return *cache_.measurer.measure;
+}
+
+float Label::DrawnFontSize() const {
+  if (!bestFit) return fontSize;
+  return FittedFontSize(LayoutRect(), object() ? FrameOf(*object()).scale : Vec2{1, 1});
+}
+
+float Label::DrawnFontSize(const UiFrame& frame) const {
+  return bestFit ? FittedFontSize(LayoutRect(), frame.scale) : fontSize;
+}
+
+float Label::FittedFontSize(const Rect& layout, Vec2 scale) const {
+  if (!(scale.x > 0) || !(scale.y > 0)) return fontSize;
+  const TextMeasure& measure = Measurer();
+  const TextStyle style{fontSize * scale.y, bold, wrap ? layout.w * scale.x : 0};
+  const Vec2 box{layout.w * scale.x, layout.h * scale.y};
+  const float minSize = minFontSize * scale.y;
+  const std::string_view drawn = DrawnText();
+  const bool fresh = fit_.valid && fit_.generation == measure.Generation() && fit_.text == drawn &&
+                     fit_.style.fontSize == style.fontSize && fit_.style.bold == style.bold &&
+                     fit_.style.wrapWidth == style.wrapWidth && fit_.box == box && fit_.minSize == minSize;
+  if (!fresh) {
+    fit_.fitted = measure.FitFontSize(drawn, style, box, minSize);
+    fit_.text = drawn;
+    fit_.style = style;
+    fit_.box = box;
+    fit_.minSize = minSize;
+    fit_.generation = measure.Generation();
+    fit_.valid = true;
+  }
+  return fit_.fitted / scale.y;
+}
+
+Vec2 Label::MeasuredSize(const TextStyle& style) const {
+  const TextMeasure& measure = Measurer();
   const uint64_t generation = measure.Generation();
   const std::string_view drawn = DrawnText();
   const bool fresh = cache_.valid && cache_.generation == generation && cache_.text == drawn &&
@@ -58,7 +94,8 @@ Vec2 Label::MeasuredSize(const TextStyle& style) const {
 
 Rect Label::TextBounds() const {
   const Rect box = LayoutRect();
-  const Vec2 size = MeasuredSize(Style(box));
+  const float drawnSize = bestFit ? FittedFontSize(box, object() ? FrameOf(*object()).scale : Vec2{1, 1}) : fontSize;
+  const Vec2 size = MeasuredSize(Style(box, drawnSize));
   const int column = static_cast<int>(alignment) % 3;
   const int row = static_cast<int>(alignment) / 3;
   const float x = box.x + (box.w - size.x) * 0.5f * static_cast<float>(column);
@@ -77,8 +114,8 @@ Rect Label::ScreenTextBounds() const {
 
 void Label::ForceMeshUpdate() {
   cache_.valid = false;
-  const Rect box = LayoutRect();
-  MeasuredSize(Style(box));
+  fit_.valid = false;
+  TextBounds();
 }
 
 void Label::Describe(TypeBuilder<Label>& t) {
@@ -87,7 +124,9 @@ void Label::Describe(TypeBuilder<Label>& t) {
       .Field("fontSize", &Label::fontSize)
       .Field("alignment", &Label::alignment)
       .Field("bold", &Label::bold)
-      .Field("wrap", &Label::wrap);
+      .Field("wrap", &Label::wrap)
+      .Field("bestFit", &Label::bestFit)
+      .Field("minFontSize", &Label::minFontSize);
 }
 
 QS_COMPONENT(Label, "Label") { Label::Describe(t); }

@@ -10,6 +10,12 @@
 // label's rectangle; it may overflow it. An empty text gives a zero size.
 // Without a RectTransform the label lays out in its parent's rectangle.
 //
+// With bestFit the text is drawn at the largest size from minFontSize up to
+// fontSize at which it fits its rectangle, wrapped (when wrap is on) without
+// breaking a word across lines; the size is found in screen pixels, as the
+// front end's measurer measures what it draws. Wrapping breaks lines at
+// spaces; only a word wider than the whole line breaks inside itself.
+//
 // Labels are not raycast targets by default (raycastTarget false), so text
 // laid over controls never takes their presses.
 #include <cstdint>
@@ -20,6 +26,7 @@
 #include "engine/core/reflection.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text_measure.h"
 #include "engine/core/enum_range.h"
 
@@ -41,6 +48,8 @@ class Label : public Graphic {
   TextAlignment alignment = TextAlignment::TopLeft;
   bool bold = false;
   bool wrap = true;     // wrap at the rectangle's width
+  bool bestFit = false;  // shrink the text until it fits the rectangle
+  float minFontSize = 10;  // canvas units: the smallest size best fit goes down to
 
   const std::string& Text() const { return text_; }
   // What is measured and drawn: the text, cut after kMaxDrawnCodePoints. No
@@ -50,6 +59,12 @@ class Label : public Graphic {
   std::string_view DrawnText() const;
   void SetText(std::string text);
   uint64_t TextVersion() const { return version_; }
+
+  // The size the text is drawn at, in canvas units: fontSize, or with
+  // bestFit the fitted size on the current screen. The second form takes the
+  // label's frame when the caller has it (a walk down the canvas).
+  float DrawnFontSize() const;
+  float DrawnFontSize(const UiFrame& frame) const;
 
   Rect TextBounds() const;
   // The same box in screen pixels.
@@ -77,13 +92,26 @@ class Label : public Graphic {
     Vec2 size;
     bool valid = false;
   };
+  // The last best fit and what it was found for.
+  struct FitCache {
+    std::string text;
+    TextStyle style;  // screen pixels
+    Vec2 box;         // screen pixels
+    float minSize = 0;
+    uint64_t generation = 0;
+    float fitted = 0;  // screen pixels
+    bool valid = false;
+  };
   Rect LayoutRect() const;  // the box the text is laid out in, own space
-  TextStyle Style(const Rect& layout) const;
+  TextStyle Style(const Rect& layout, float fontSizeNow) const;
+  float FittedFontSize(const Rect& layout, Vec2 scale) const;
+  const TextMeasure& Measurer() const;
   Vec2 MeasuredSize(const TextStyle& style) const;
 
   std::string text_;
   uint64_t version_ = 0;
   mutable Cache cache_;
+  mutable FitCache fit_;
 };
 
 QS_ENUM_RANGE(TextAlignment, TopLeft, BottomRight)

@@ -56,6 +56,42 @@ Vec2 TextMeasure::Measure(std::string_view utf8, const TextStyle& style) const {
   return measurer_ ? measurer_(utf8, style) : ApproximateTextSize(utf8, style);
 }
 
+bool TextMeasure::Fits(std::string_view utf8, const TextStyle& style, Vec2 box) const {
+  constexpr float kSlack = 0.5f;  // measurers round to whole pixels
+  const Vec2 size = Measure(utf8, style);
+  if (size.x > box.x + kSlack || size.y > box.y + kSlack) return false;
+  if (style.wrapWidth <= 0) return true;
+  // Wrapping keeps whole words on a line only while each word fits one alone.
+  const TextStyle unwrapped{style.fontSize, style.bold, 0};
+  size_t start = 0;
+  while (start < utf8.size()) {
+    size_t end = utf8.find_first_of(" \t\n", start);
+    if (end == std::string_view::npos) end = utf8.size();
+    if (end > start && Measure(utf8.substr(start, end - start), unwrapped).x > style.wrapWidth) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+float TextMeasure::FitFontSize(std::string_view utf8, const TextStyle& style, Vec2 box, float minSize) const {
+  TextStyle at = style;
+  if (minSize >= style.fontSize || Fits(utf8, at, box)) return style.fontSize;
+  // Binary search over whole sizes: a smaller font never needs more room.
+  float fits = minSize;
+  int low = static_cast<int>(std::ceil(minSize)), high = static_cast<int>(std::ceil(style.fontSize)) - 1;
+  while (low <= high) {
+    const int mid = low + (high - low) / 2;
+    at.fontSize = static_cast<float>(mid);
+    if (Fits(utf8, at, box)) {
+      fits = at.fontSize;
+      low = mid + 1;
+    } else {
+      high = mid - 1;
+    }
+  }
+  return fits;
+}
+
 Vec2 ApproximateTextSize(std::string_view text, const TextStyle& style) {
   if (text.empty()) return {0, 0};
   const float charWidth = kCharWidth * style.fontSize;

@@ -35,10 +35,18 @@ class TextMeasure {
   // An empty function restores the approximation.
   void Install(TextMeasurer measurer);
   Vec2 Measure(std::string_view utf8, const TextStyle& style) const;
+  // Best fit: the largest whole font size from `minSize` up to style.fontSize
+  // at which the text fits `box`, wrapped at style.wrapWidth without breaking
+  // a word across lines; style.fontSize itself when it fits, and `minSize`
+  // when no size does (a word may then break).
+  float FitFontSize(std::string_view utf8, const TextStyle& style, Vec2 box, float minSize) const;
   // Changes whenever a measurer is installed, so cached sizes can tell they are stale.
   uint64_t Generation() const { return generation_; }
 
  private:
+  // Whether the text at `style` fits `box` with no word broken across lines.
+  bool Fits(std::string_view utf8, const TextStyle& style, Vec2 box) const;
+
   TextMeasurer measurer_;
   uint64_t generation_ = 1;
 };

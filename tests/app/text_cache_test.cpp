@@ -52,6 +52,33 @@ TEST_F(TextCacheTest, MeasuresLinesWrappingAndEmptyText) {
   EXPECT_EQ(cache.Get("", plain).texture, nullptr);
 }
 
+// Lines break at spaces: a word moves whole to the next line while it fits
+// a line alone, and only a word wider than the line breaks inside itself.
+TEST_F(TextCacheTest, WrapsAtSpacesAndSplitsOnlyAWordWiderThanTheLine) {
+  TextCache cache(renderer_);
+  const TextFormat plain{30, false, 0, app::TextAlign::Left};
+  auto width = [&](const char* text) { return cache.Measure(text, plain).x; };
+  const int line = cache.Measure("Giuanna", plain).y;
+  const int skip = cache.Measure("Giuanna\nSerra", plain).y - line;
+  struct Case {
+    const char* text;
+    int wrapWidth;
+    int lines;
+  } cases[] = {
+      {"Maria Giuanna Serra", width("Maria Giuanna Serra"), 1},
+      {"Maria Giuanna Serra", width("Maria Giuanna"), 2},    // "Serra" moves down whole
+      {"Maria Giuanna Serra", width("Giuanna"), 3},          // one word a line, none split
+      {"Benènnidos", width("Benènnidos"), 1},
+      {"Benènnidos", width("Benènnidos") - 1, 2},
+      {"In direta", width("direta") + 1, 2},
+  };
+  for (const Case& c : cases) {
+    const SDL_Point size = cache.Measure(c.text, TextFormat{30, false, c.wrapWidth, app::TextAlign::Left});
+    EXPECT_EQ(size.y, line + skip * (c.lines - 1)) << c.text << " at " << c.wrapWidth;
+    EXPECT_LE(size.x, c.wrapWidth) << c.text;
+  }
+}
+
 TEST_F(TextCacheTest, ReusesTexturesAndEvictsTheLeastRecentlyUsed) {
   TextCache cache(renderer_, 2);
   const TextFormat f{24, false, 0, app::TextAlign::Left};

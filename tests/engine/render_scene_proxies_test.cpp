@@ -22,7 +22,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_render.h"
+#include "engine/ui/ui_producer.h"
 
 using namespace eng;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/hit_test.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/event_system.h"
 #include "tests/engine/ui_test_support.h"

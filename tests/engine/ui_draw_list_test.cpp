@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/hit_test.h"
 #include "engine/ui/label.h"
 #include "engine/ui/raw_image.h"
 #include "tests/engine/ui_test_support.h"
@@ -46,6 +47,30 @@ TEST_F(UiDrawList, CanvasesBySortingOrderThenDepthFirst) {
   Destroy(backdrop);
   engine.Step(kDt);
   EXPECT_EQ(Tags(), (std::vector<float>{0.4f})) << "a destroyed canvas draws nothing";
+}
+
+// A disabled root canvas hides its whole tree, canvases nested in it
+// included, and the canvas that lays an object out follows the same rule:
+// the topmost object with a canvas, by its first enabled one.
+TEST_F(UiDrawList, ADisabledRootHidesTheCanvasesNestedInIt) {
+  Object* inner = Element(canvas, "Inner", {0, 0}, {100, 100});
+  inner->AddComponent<Canvas>();
+  Object* leaf = Element(inner, "Leaf", {0, 0}, {50, 50});
+  Tagged(leaf, 0.5f);
+  auto* root = canvas->GetComponent<Canvas>();
+  EXPECT_EQ(Tags(), (std::vector<float>{0.5f}));
+  EXPECT_EQ(Canvas::RootOf(*leaf), root);
+
+  root->SetEnabled(false);
+  EXPECT_TRUE(Tags().empty()) << "the nested canvas is part of the hidden tree";
+  EXPECT_EQ(Canvas::RootOf(*leaf), nullptr);
+  EXPECT_EQ(Canvas::RootObjectOf(*leaf), canvas);
+  EXPECT_EQ(HitTest(engine, {25, 25}), nullptr);
+
+  // A second, enabled canvas on the root object lays the tree out.
+  auto* second = canvas->AddComponent<Canvas>();
+  EXPECT_EQ(Canvas::RootOf(*leaf), second);
+  EXPECT_EQ(Tags(), (std::vector<float>{0.5f}));
 }
 
 TEST_F(UiDrawList, ImagesCarryTheirFillAndPictures) {

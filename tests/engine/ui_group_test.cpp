@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/hit_test.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_tweens.h"

@@ -86,6 +86,61 @@ TEST_F(UiLabel, ApproximationWrapsAtTheRectWidth) {
   EXPECT_EQ(label->TextBounds().Size(), (Vec2{264, 24})) << "unwrapped text overflows";
 }
 
+// Best fit in the 200x100 box with the approximation (0.55 x size a code
+// point, 1.2 x size a line): the largest whole size at which the text fits
+// without a word broken, the authored size when it fits, the minimum when
+// nothing does.
+TEST_F(UiLabel, BestFitTakesTheLargestSizeThatFitsWithoutBreakingAWord) {
+  struct Case {
+    const char* name;
+    const char* text;
+    bool bestFit;
+    bool wrap;
+    float minFontSize;
+    float drawn;
+  } cases[] = {
+      {"fits as authored", "abcd", true, true, 10, 40},
+      {"a word too wide at 40 shrinks, not splits", "abcdefghij", true, true, 10, 36},
+      {"two words wrap at the space", "aaaaaaaa bbbbbbbb", true, true, 10, 40},
+      {"three lines shrink to the box's height", "aaaa bbbb cccc dddd eeee ffff", true, true, 10, 27},
+      {"unwrapped, one line across", "aaaa bbbb cccc dddd", true, false, 10, 19},
+      {"a word too wide at the minimum", "abcdefghijklmnopqrstuvwxyzabcdefghijklmn", true, true, 10, 10},
+      {"the minimum above the authored size", "abcdefghij", true, true, 50, 40},
+      {"without best fit", "abcdefghij", false, true, 10, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    label->SetText(c.text);
+    label->fontSize = 40;
+    label->bestFit = c.bestFit;
+    label->wrap = c.wrap;
+    label->minFontSize = c.minFontSize;
+    EXPECT_FLOAT_EQ(label->DrawnFontSize(), c.drawn);
+    EXPECT_EQ(label->TextBounds().Size(), ApproximateTextSize(c.text, {c.drawn, false, c.wrap ? 200.0f : 0}));
+  }
+}
+
+TEST_F(UiLabel, BestFitIsFoundInScreenPixelsAndDrawnAtThem) {
+  label->SetText("abcdefghij");
+  label->fontSize = 40;
+  label->bestFit = true;
+  engine.screenSize = {2560, 1440};  // scale 2: a 400x200 box, an 80 px font
+  int calls = 0;
+  TextMeasure::Of(engine).Install([&](std::string_view text, const TextStyle& style) {
+    ++calls;
+    return ApproximateTextSize(text, style);
+  });
+  std::vector<DrawItem> items = BuildDrawList(engine);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_FLOAT_EQ(items[0].fontSize, 72) << "10 x 0.55 x 72 = 396 fits 400; 73 does not";
+  EXPECT_FLOAT_EQ(label->DrawnFontSize(), 36);
+  const int measured = calls;
+  BuildDrawList(engine);
+  EXPECT_EQ(calls, measured) << "an unchanged label is not fitted again";
+  label->SetText("abcd");
+  EXPECT_FLOAT_EQ(BuildDrawList(engine)[0].fontSize, 80) << "a new text is fitted again";
+}
+
 TEST_F(UiLabel, InstalledMeasurerIsUsedAndCached) {
   int calls = 0;
   TextMeasure::Of(engine).Install([&](std::string_view text, const TextStyle& style) {

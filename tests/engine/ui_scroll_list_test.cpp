@@ -4,6 +4,7 @@
 // clicks nothing. Also the transform position as an offset of a rectangle.
 #include <gtest/gtest.h>
 
+#include "engine/ui/hit_test.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/ui/hit_test.h"
 #include "engine/ui/slider.h"
 #include "tests/engine/ui_test_support.h"
 

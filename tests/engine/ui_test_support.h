@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/hit_test.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"

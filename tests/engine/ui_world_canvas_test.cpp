@@ -2,6 +2,7 @@
 // screen's draw list and hit tests, drawn on their own.
 #include <gtest/gtest.h>
 
+#include "engine/ui/hit_test.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"

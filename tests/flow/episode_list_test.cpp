@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "engine/ui/hit_test.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/label.h"

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "engine/ui/hit_test.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/ui/hit_test.h"
 #include "engine/core/input.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/label.h"

@@ -1,4 +1,4 @@
-#include "engine/ui/ui_render.h"
+#include "engine/ui/ui_producer.h"
 
 #include <algorithm>
 
@@ -6,128 +6,24 @@
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_walk.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/raw_image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_kind.h"
 
 namespace eng {
 
+using ui_walk::Clip;
+using ui_walk::ForEachOfKind;
+using ui_walk::HasGraphic;
+
 namespace {
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
-
-bool Has(const Object& o, uint32_t kind) { return (o.ComponentKinds() & kind) != 0; }
-
-// Components of a kind on one object, in order, skipping those being destroyed.
-template <class T, class Fn>
-void ForEachOfKind(const Object& o, uint32_t kind, Fn fn) {
-  o.ForEachOfKind<T>(kind, fn);
-}
-
-bool HasGraphic(const Object* o) {
-  bool found = false;
-  if (o) ForEachOfKind<Graphic>(*o, ui_kind::kGraphic, [&](Graphic&) { found = true; });
-  return found;
-}
-
-// The root canvases of the engine's loaded scenes, in drawing order: found
-// from the scene roots down, so a canvas below another is never a root.
-// World-space ones (drawn on their camera's texture) go to `world` when given.
-void FindRootCanvases(Object& o, std::vector<Canvas*>& out, std::vector<Canvas*>* world) {
-  if (!o.ActiveInHierarchy() || o.IsDestroyed()) return;
-  Canvas* root = nullptr;
-  ForEachOfKind<Canvas>(o, ui_kind::kCanvas, [&](Canvas& c) {
-    if (!root && c.enabled()) root = &c;
-  });
-  if (root) {
-    if (!root->IsWorldSpace()) out.push_back(root);
-    else if (world) world->push_back(root);
-    return;
-  }
-  for (int i = 0; i < o.ChildCount(); ++i) FindRootCanvases(*o.Child(i), out, world);
-}
-
-void RootCanvases(Engine& engine, std::vector<Canvas*>& out, std::vector<Canvas*>* world = nullptr) {
-  out.clear();
-  if (world) world->clear();
-  const SceneManager& scenes = engine.scenes();
-  for (size_t i = 0; i < scenes.LoadedCount(); ++i) {
-    const Scene& s = *scenes.LoadedAt(i);
-    for (size_t r = 0; r < s.RootCount(); ++r)
-      if (Object* root = s.RootAt(r)) FindRootCanvases(*root, out, world);
-  }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-}
-
-// What a RectMask above an object lets through, in screen pixels.
-struct Clip {
-  bool on = false;
-  Rect rect;
-  bool Hides(const Rect& r) const { return on && Rect::Intersect(rect, r).Empty(); }
-  bool Holds(Vec2 p) const { return !on || rect.Contains(p); }
-};
-
-// One depth-first pass over a canvas tree: the frame of each object comes
-// from its parent's (the root canvas covers the screen), alpha, pointer
-// blocking and mask clipping are carried down, children are visited in place.
-template <class Visitor>
-void Walk(const Canvas& root, Object& o, const UiFrame& frame, float parentAlpha, bool parentBlocks,
-          const Clip& parentClip, Visitor& visit) {
-  if (o.IsDestroyed()) return;  // already torn down (destroyed while being created)
-  float alpha = parentAlpha;
-  bool blocks = parentBlocks;
-  Clip clip = parentClip;
-  ForEachOfKind<CanvasGroup>(o, ui_kind::kCanvasGroup, [&](CanvasGroup& g) {
-    if (!g.enabled()) return;
-    alpha *= Clamp01(g.alpha);
-    blocks = blocks && g.blocksRaycasts;
-  });
-  if (Has(o, ui_kind::kGraphic | ui_kind::kSlider))
-    for (const auto& c : o.Components()) {
-      if (!c->enabled() || c->IsDestroyed()) continue;
-      const uint32_t bits = c->KindBits();
-      if (bits & ui_kind::kGraphic) visit.Graphic(static_cast<Graphic&>(*c), frame, alpha, blocks, clip);
-      else if (bits & ui_kind::kSlider) visit.Slider(static_cast<Slider&>(*c), frame, alpha, blocks, clip);
-    }
-  // A mask clips what lies below its object, not the object's own graphics.
-  bool masked = false;
-  ForEachOfKind<Component>(o, ui_kind::kRectMask, [&](Component& m) { masked = masked || m.enabled(); });
-  if (masked) {
-    clip.rect = clip.on ? Rect::Intersect(clip.rect, frame.rect) : frame.rect;
-    clip.on = true;
-  }
-  for (int i = 0; i < o.ChildCount(); ++i) {
-    Object& child = *o.Child(i);
-    if (!child.ActiveInHierarchy()) continue;
-    Walk(root, child, ChildFrame(frame, child, root), alpha, blocks, clip, visit);
-  }
-}
-
-template <class Visitor>
-void WalkCanvas(Canvas& canvas, Visitor& visit) {
-  Object& root = *canvas.object();
-  Walk(canvas, root, FrameOf(root), CanvasGroup::AlphaAt(root.Parent()), CanvasGroup::BlocksRaycastsAt(root.Parent()),
-       Clip{}, visit);
-}
-
-// Collects raycast targets; the last one holding the point is on top.
-struct HitWalk {
-  Vec2 point;
-  Object* hit = nullptr;
-  void Graphic(eng::Graphic& g, const UiFrame& frame, float, bool blocks, const Clip& clip) {
-    if (g.raycastTarget && blocks && frame.rect.Contains(point) && clip.Holds(point)) hit = g.object();
-  }
-  void Slider(eng::Slider& s, const UiFrame& frame, float, bool blocks, const Clip& clip) {
-    if (blocks && !HasGraphic(s.object()) && frame.rect.Contains(point) && clip.Holds(point)) hit = s.object();
-  }
-};
 
 thread_local std::vector<Canvas*> t_roots;  // reused: walks allocate nothing once warm
 thread_local std::vector<Canvas*> t_worldRoots;
@@ -177,7 +73,7 @@ class UiDrawWalk {
       auto& label = static_cast<Label&>(g);
       item.kind = UiItemKind::Text;
       item.name = p_.NameOf(g, world_);
-      item.fontSize = label.fontSize * frame.scale.y;
+      item.fontSize = label.DrawnFontSize(frame) * frame.scale.y;
       item.alignment = label.alignment;
       item.bold = label.bold;
       item.wrap = label.wrap;
@@ -260,7 +156,7 @@ class UiDrawWalk {
   void Caret(const Label& label, const UiFrame& frame, float alpha) {
     if (!focused_ || focused_->textComponent.get() != &label || !focused_->IsInteractable()) return;
     const Rect text = label.ScreenTextBounds();
-    const float line = 1.2f * label.fontSize * frame.scale.y;
+    const float line = 1.2f * label.DrawnFontSize(frame) * frame.scale.y;
     const float h = text.h > 0 ? std::min(text.h, line) : line;
     const float row = static_cast<float>(static_cast<int>(label.alignment) / 3) * 0.5f;  // 0 top .. 1 bottom
     const float y = text.h > 0 ? text.Bottom() - h : text.y - h * row;
@@ -283,11 +179,11 @@ class UiDrawWalk {
 UiProducer& UiProducer::Of(Engine& engine) { return *engine.render().Producer<UiProducer>(); }
 
 bool UiProducer::Extract(RenderWorld& world) {
-  RootCanvases(engine_, t_roots, &t_worldRoots);
+  ui_walk::RootCanvases(engine_, t_roots, &t_worldRoots);
   UiDrawWalk walk(*this, world, engine_, items_);
   tints_.clear();
   for (Canvas* c : t_roots) walk.CollectTints(*c->object());
-  for (Canvas* c : t_roots) WalkCanvas(*c, walk);
+  for (Canvas* c : t_roots) ui_walk::WalkCanvas(*c, walk);
   bool changed = walk.Finish() || rebuild_;
   changed = ExtractWorldCanvases(t_worldRoots) || changed;
   changed = ExtractWorldLabels(world) || changed;
@@ -323,7 +219,7 @@ bool UiProducer::ExtractWorldLabels(RenderWorld& world) {
   bool changed = false;
   size_t n = 0;
   for (Label* label : looseLabels_) {
-    if (Canvas::RootOf(*label->object())) continue;  // moved under a canvas since
+    if (Canvas::RootObjectOf(*label->object())) continue;  // moved under a canvas since
     WorldLabelItem item;
     item.order = label->object()->Id();
     item.position = label->object()->transform.position();
@@ -353,7 +249,7 @@ void UiProducer::ExtractCanvas(const Canvas& canvas, std::vector<UiItem>& out) {
   UiDrawWalk walk(*this, engine_.render(), engine_, out);
   tints_.clear();
   walk.CollectTints(*canvas.object());
-  WalkCanvas(const_cast<Canvas&>(canvas), walk);
+  ui_walk::WalkCanvas(const_cast<Canvas&>(canvas), walk);
   walk.Finish();
 }
 
@@ -376,7 +272,7 @@ void UiProducer::Attach(Graphic& graphic) {
   graphic.proxy_ = proxies_.Create();
   graphic.producer_ = this;
   // A label outside any canvas is drawn in the world; kept by scene order.
-  if ((graphic.KindBits() & ui_kind::kLabel) && !Canvas::RootOf(*graphic.object())) {
+  if ((graphic.KindBits() & ui_kind::kLabel) && !Canvas::RootObjectOf(*graphic.object())) {
     auto* label = static_cast<Label*>(&graphic);
     const auto at = std::lower_bound(looseLabels_.begin(), looseLabels_.end(), label->object()->Id(),
                                      [](const Label* l, uint64_t id) { return l->object()->Id() < id; });
@@ -413,15 +309,5 @@ TextId UiProducer::NameOf(Graphic& g, RenderWorld& world) {
   proxies_.Set(g.proxy_, next);
   return next.name;
 }
-
-Object* HitTest(Engine& engine, Vec2 screen) {
-  thread_local std::vector<Canvas*> roots;  // not the extraction's: reused, allocates nothing once warm
-  RootCanvases(engine, roots);
-  HitWalk walk{screen};
-  for (Canvas* c : roots) WalkCanvas(*c, walk);
-  return walk.hit;
-}
-
-Vec2 CentreOf(const Object* object) { return object ? FrameOf(*object).rect.Centre() : Vec2{}; }
 
 }  // namespace eng

@@ -1,5 +1,5 @@
 #pragma once
-// The UI as a producer of the render world: once per frame it walks the
+// UiProducer: the UI as a producer of the render world: once per frame it walks the
 // canvases and brings its flat list of compact draw items up to date, in
 // drawing order. An item carries no owned string: sprite, texture and text
 // are interned ids (RenderWorld::strings()).
@@ -138,13 +138,5 @@ class UiProducer : public RenderProducer {
   std::unordered_map<const Graphic*, Color> tints_;  // kept between frames for its buckets
   Engine& engine_;
 };
-
-// The topmost raycast target under a screen point (a graphic with
-// raycastTarget whose rect holds the point and no CanvasGroup above it stops
-// blocking raycasts), returned as its object; null when none.
-Object* HitTest(Engine& engine, Vec2 screen);
-
-// The centre of an object's screen rectangle (to aim a scripted press at it).
-Vec2 CentreOf(const Object* object);
 
 }  // namespace eng
