@@ -202,7 +202,11 @@ bool StudioView::Draw(const eng::FramePacket& packet, double unscaledTime) {
       eng::UiItem item;
       item.kind = eng::UiItemKind::Text;
       const SDL_FPoint a = view_.ToScreen(label.position);
-      item.rect = {a.x - 2 * view_.scale, a.y - 0.4f * view_.scale, 4 * view_.scale, 0.8f * view_.scale};
+      // A label's box is in hundredths of a world unit, as its font size; without one, 4 x 0.8 units.
+      const Vec2 box = label.box.x > 0 && label.box.y > 0 ? label.box * 0.01f : Vec2{4, 0.8f};
+      item.rect = {a.x - box.x / 2 * view_.scale, a.y - box.y / 2 * view_.scale, box.x * view_.scale,
+                   box.y * view_.scale};
+      item.wrap = label.wrap;
       item.name = label.text;
       item.fontSize = label.fontSize * view_.scale / 100;
       item.bold = label.bold;

@@ -11,7 +11,10 @@ in the episode the timeline drives everything. Roots that two scenes share a
 name with are renamed, and every path that names them follows. Added here:
 the two-contestant scoreboard, the EpisodioController, the director "Regia"
 with its TimelinePlayer and the timeline "episodio_1_timeline", and the
-edit-time episode tools "Strumenti" with the actors' start markers.
+edit-time episode tools "Strumenti" with the actors' start markers. The quiz
+games keep their objects but are laid out again as TV graphics for the frame
+(tv_games), and they and the scoreboard are hidden at rest, as the episode
+shows them one at a time.
 
 The timeline replays a short recorded episode of "puntata_1": the voice lines
 made by tools/make_voices.py, every EpisodioController step of the three quiz
@@ -109,33 +112,206 @@ def flipped(amin, amax):
     return (amin[0], 1 - amax[1]), (amax[0], 1 - amin[1])
 
 
+def rt(amin, amax, pivot, size, pos=(0, 0)):
+    return component("RectTransform", anchorMin=list(amin), anchorMax=list(amax), pivot=list(pivot),
+                     anchoredPosition=list(pos), sizeDelta=list(size))
+
+
+def inset(left, top, right, bottom, amin=(0, 0), amax=(1, 1)):
+    """The anchors' box less fixed margins (canvas units, y down)."""
+    return rt(amin, amax, (0.5, 0.5), (-(left + right), -(top + bottom)), ((left - right) / 2, (top - bottom) / 2))
+
+
+def band(height, bottom, margin):
+    """A strip across the frame, `bottom` units above its lower edge."""
+    return rt((0, 1), (1, 1), (0.5, 1), (-2 * margin, height), (0, -bottom))
+
+
+def fitted(n, min_size, **fields):
+    """The label of node `n` shrinks to fit its box, down to `min_size`."""
+    for c in n["components"]:
+        if c["type"] == "Label":
+            c.update(bestFit=True, minFontSize=min_size, **fields)
+    return n
+
+
 def scoreboard():
-    """Canvas/Tabellone: the names, a row per quiz game, the totals (laid out
-    bottom-up below, flipped for the UI's downward y)."""
+    """Canvas/Tabellone: a full-frame card with the names, a row per quiz game
+    and the totals (laid out bottom-up below, flipped for the UI's downward
+    y). Names and scores shrink to fit their cells."""
     base = "Canvas/Tabellone"
     gold = (1.0, 0.85, 0.3, 1)
     rows, fields = [], {}
     for i, (key, title) in enumerate([("colpoSeccoRow", "Zuziz Ezuvu"), ("treIndiziRow", "Dav Arured"),
                                       ("lineaGiustaRow", "Dozod Ededez")]):
-        y0 = 0.62 - 0.14 * i
+        y1 = 0.64 - 0.15 * i
         name = "Riga" + str(i + 1)
-        rows.append(node(name, [rect(*flipped((0.05, y0 - 0.12), (0.95, y0)))],
-                         [label("Gioco", title, 26, (0, 0), (0.45, 1)),
-                          label("Uno", "0", 30, (0.5, 0), (0.72, 1), gold, True),
-                          label("Due", "0", 30, (0.75, 0), (0.97, 1), gold, True)]))
+        rows.append(node(name, [rect(*flipped((0.03, y1 - 0.13), (0.97, y1)))], [
+            node("Fondo", [rect((0, 0), (1, 1)), component("Image", color=[0.12, 0.16, 0.38, 0.9],
+                                                             raycastTarget=False)]),
+            fitted(label("Gioco", title, 30, (0.03, 0), (0.44, 1)), 14, alignment=3),
+            fitted(label("Uno", "0", 36, (0.47, 0), (0.71, 1), gold, True), 14),
+            fitted(label("Due", "0", 36, (0.74, 0), (0.98, 1), gold, True), 14)]))
         fields[key] = {"container": f"{base}/{name}", "valueConcorrente1": f"{base}/{name}/Uno",
                        "valueConcorrente2": f"{base}/{name}/Due"}
-    children = [node("Sfondo", [rect((0, 0), (1, 1)), component("Image", color=[0.05, 0.05, 0.2, 0.85],
+    children = [node("Sfondo", [rect((0, 0), (1, 1)), component("Image", color=[0.04, 0.05, 0.18, 0.94],
                                                                   raycastTarget=False)]),
-                label("Titolo", "Punteggio", 34, (0.05, 0.82), (0.95, 0.95), gold, True),
-                label("Nome1", "", 26, (0.5, 0.66), (0.72, 0.8), bold=True),
-                label("Nome2", "", 26, (0.75, 0.66), (0.97, 0.8), bold=True)] + rows + [
-                label("Totale", "Totale", 28, (0.05, 0.08), (0.45, 0.2), gold, True),
-                label("Totale1", "0", 36, (0.5, 0.08), (0.72, 0.2), gold, True),
-                label("Totale2", "0", 36, (0.75, 0.08), (0.97, 0.2), gold, True)]
+                node("Fascia", [rect(*flipped((0, 0.84), (1, 1))), component("Image", color=[0.98, 0.8, 0.25, 1],
+                                                                               raycastTarget=False)]),
+                fitted(label("Titolo", "Punteggio", 44, (0.03, 0.85), (0.97, 0.99), (0.05, 0.06, 0.2, 1), True), 16),
+                fitted(label("Nome1", "", 30, (0.5, 0.67), (0.74, 0.82), bold=True), 12),
+                fitted(label("Nome2", "", 30, (0.77, 0.67), (1.0, 0.82), bold=True), 12)] + rows + [
+                fitted(label("Totale", "Totale", 34, (0.06, 0.03), (0.47, 0.16), gold, True), 14, alignment=3),
+                fitted(label("Totale1", "0", 44, (0.5, 0.03), (0.74, 0.16), gold, True), 14),
+                fitted(label("Totale2", "0", 44, (0.77, 0.03), (1.0, 0.16), gold, True), 14)]
     board = component("PunteggioMultigiocatore", concorrente1Label=f"{base}/Nome1", Concorrente2Label=f"{base}/Nome2",
                       totaleConcorrente1=f"{base}/Totale1", totaleConcorrente2=f"{base}/Totale2", **fields)
-    return node("Tabellone", [rect((0.2, 0.4), (0.8, 0.97)), component("CanvasGroup"), board], children)
+    # Centred in the frame, as wide as it is less a margin, hidden at rest.
+    return node("Tabellone", [rt((0, 0.5), (1, 0.5), (0.5, 0.5), (-80, 560)), component("CanvasGroup"), board],
+                children, active=False)
+
+
+# --- the quiz games as broadcast graphics ---------------------------------
+# The games keep the objects and paths their controllers name; only their
+# boxes change, into graphics stacked from the bottom of the TV frame: each a
+# strip across the frame (so portrait and landscape both fit) with its texts
+# shrinking to fit. Sizes are canvas units of the 1280x720 reference.
+
+STRIP = 36   # the scrolling strip along the bottom of the frame (Schermo/Nastro)
+MARGIN = 14  # between the graphics and the frame's edges
+GAP = 8      # between stacked graphics
+PANEL = [0.02, 0.03, 0.12, 0.9]  # the backing of a band of text
+
+
+def below(n, path):
+    for name in path.split("/"):
+        n = next(c for c in n.get("children", []) if c["name"] == name)
+    return n
+
+
+def place(n, path, box):
+    """Gives the object at `path` below `n` the RectTransform `box`."""
+    o = below(n, path) if path else n
+    o["components"] = [box if c["type"] == "RectTransform" else c for c in o["components"]]
+    return o
+
+
+def fit(n, path, min_size, **fields):
+    return fitted(below(n, path), min_size, **fields)
+
+
+def backing(name, box, color=PANEL):
+    return node(name, [box, component("Image", color=list(color), raycastTarget=False)])
+
+
+def on_page(game, *extra):
+    """The game's page "Game": the extra backings first, under the texts."""
+    page = below(game, "Game")
+    page["children"] = list(extra) + page["children"]
+    return page
+
+
+def heading_row(page, bottom, has_heading):
+    """The game's name at the left and its timer at the right, one row."""
+    height = 48
+    place(page, "TimerBox", rt((1, 1), (1, 1), (1, 1), (170, height), (-MARGIN, -bottom)))
+    fit(page, "TimerBox/Timer", 16, fontSize=38)
+    if has_heading:
+        place(page, "Heading", rt((0, 1), (0, 1), (0, 1), (380, height), (MARGIN, -bottom)))
+        fit(page, "Heading", 16, fontSize=34, bold=True, alignment=4)
+    return bottom + height
+
+
+def tv_zuziz(game):
+    """Zuziz Ezuvu: four answer boxes two by two, the question band above
+    them, the timer above the band's right end."""
+    answers_h, question_h = 2 * 60 + 10, 104
+    question_at = MARGIN + answers_h + GAP
+    page = on_page(game, backing("Fascia", band(question_h, question_at, MARGIN)))
+    place(page, "Answers", band(answers_h, MARGIN, MARGIN))
+    cells = [((0, 0), (0.5, 0.5)), ((0.5, 0), (1, 0.5)), ((0, 0.5), (0.5, 1)), ((0.5, 0.5), (1, 1))]
+    for i, (amin, amax) in enumerate(cells):
+        a = "Answers/Answer%d" % i
+        left, right = (0, 5) if amin[0] == 0 else (5, 0)
+        top, bottom = (0, 5) if amin[1] == 0 else (5, 0)
+        place(page, a, inset(left, top, right, bottom, amin, amax))
+        place(page, a + "/Badge", rt((0, 0.5), (0, 0.5), (0.5, 0.5), (42, 42), (30, 0)))
+        fit(page, a + "/Badge/Letter", 12, fontSize=28)
+        place(page, a + "/Text", inset(62, 6, 14, 6))
+        fit(page, a + "/Text", 14)
+    place(page, "Question", band(question_h - 12, question_at + 6, MARGIN + 16))
+    fit(page, "Question", 16, fontSize=34)
+    heading_row(page, question_at + question_h + GAP, False)
+
+
+def tv_dav(game):
+    """Dav Arured: the typed answer and its button at the bottom, the three
+    clue boxes above, the game's name and the timer on top."""
+    answer_h, clue_h = 60, 60
+    clues_at = MARGIN + answer_h + GAP
+    clues_h = 3 * clue_h + 2 * GAP
+    top = clues_at + clues_h + GAP
+    page = on_page(game, backing("Targa", rt((0, 1), (0, 1), (0, 1), (380, 48), (MARGIN, -top))))
+    place(page, "Answer", rt((0, 1), (0.7, 1), (0.5, 1), (-(MARGIN + 4), answer_h), ((MARGIN - 4) / 2, -MARGIN)))
+    for field in ("Text", "Placeholder"):
+        place(page, "Answer/" + field, inset(16, 6, 16, 6))
+        fit(page, "Answer/" + field, 14, fontSize=32, wrap=False)
+    place(page, "Confirm", rt((0.7, 1), (1, 1), (0.5, 1), (-(MARGIN + 4), answer_h), ((4 - MARGIN) / 2, -MARGIN)))
+    fit(page, "Confirm/Label", 14, fontSize=34)
+    place(page, "Clues", band(clues_h, clues_at, MARGIN))
+    for i in range(3):
+        c = "Clues/Clue%d" % (i + 1)
+        a, b = i / 3, (i + 1) / 3
+        place(page, c, inset(0, 0 if i == 0 else GAP * 2 / 3, 0, 0 if i == 2 else GAP * 2 / 3, (0, a), (1, b)))
+        place(page, c + "/Body", inset(3, 3, 3, 3))
+        place(page, c + "/Text", inset(14, 4, 14, 4))
+        fit(page, c + "/Text", 14, fontSize=28)
+    heading_row(page, top, True)
+
+
+def tv_dozod(game):
+    """Dozod Ededez: "Conferma" at the bottom, the four rows with their arrows
+    above it, the prompt band above them, the game's name and the timer on
+    top."""
+    confirm_h, row_h = 52, 50
+    rows_at = MARGIN + confirm_h + GAP
+    rows_h = 4 * row_h + 3 * 6
+    prompt_at = rows_at + rows_h + GAP
+    prompt_h = 60
+    top = prompt_at + prompt_h + GAP
+    page = on_page(game, backing("Fascia", band(prompt_h, prompt_at, MARGIN)),
+                   backing("Targa", rt((0, 1), (0, 1), (0, 1), (380, 48), (MARGIN, -top))))
+    place(page, "Confirm", rt((0.5, 1), (0.5, 1), (0.5, 1), (280, confirm_h), (0, -MARGIN)))
+    fit(page, "Confirm/Label", 14, fontSize=34)
+    place(page, "Rows", band(rows_h, rows_at, MARGIN))
+    for i in range(4):
+        r = "Rows/Row%d" % i
+        a, b = i / 4, (i + 1) / 4
+        place(page, r, inset(0, 0 if i == 0 else 3, 0, 0 if i == 3 else 3, (0, a), (1, b)))
+        place(page, r + "/Number", rt((0, 0), (0, 1), (0.5, 0.5), (48, 0), (28, 0)))
+        fit(page, r + "/Number", 12, fontSize=30)
+        place(page, r + "/Label", inset(60, 2, 2 * 44 + 3 * 8, 2))
+        fit(page, r + "/Label", 14, fontSize=28)
+        for arrow, x in (("Up", -82), ("Down", -30)):
+            place(page, r + "/" + arrow, rt((1, 0.5), (1, 0.5), (0.5, 0.5), (44, 40), (x, 0)))
+            fit(page, r + "/" + arrow + "/Label", 12, fontSize=28)
+    place(page, "Prompt", band(prompt_h - 8, prompt_at + 4, MARGIN + 16))
+    fit(page, "Prompt", 14, fontSize=30)
+    heading_row(page, top, True)
+
+
+def tv_games(games):
+    """Each game's root covers the frame above the strip, hidden at rest;
+    the controllers show one at a time."""
+    for g in games:
+        g["components"][0] = rt((0, 0), (1, 1), (0.5, 0.5), (0, -STRIP), (0, -STRIP / 2))
+        g["active"] = False
+        for c in g["components"]:
+            if c["type"].endswith("Controller"):
+                c["randomOrder"] = False  # a replay shows the items as they were recorded
+    tv_zuziz(next(g for g in games if g["name"] == "ZuzizEzuvu"))
+    tv_dav(next(g for g in games if g["name"] == "TreIndizi"))
+    tv_dozod(next(g for g in games if g["name"] == "LineaGiusta"))
 
 
 def sound_length(name):
@@ -446,16 +622,7 @@ def main():
 
     canvas = copy.deepcopy(next(o for o in puntata if o["name"] == "Canvas"))
     games = [c for c in canvas["children"] if c["name"] in ("ZuzizEzuvu", "TreIndizi", "LineaGiusta")]
-    for g in games:
-        # The lower part of the screen, under the host and the contestants.
-        g["components"][0] = rect((0.04, 0.4), (0.96, 0.99))
-        # A veil behind the game, so its texts read over the lit studio.
-        veil = node("Velo", [rect((0, 0), (1, 1), (24, 24)),
-                             component("Image", color=[0.02, 0.02, 0.08, 0.72], raycastTarget=False)])
-        g["children"] = [veil] + g.get("children", [])
-        for c in g["components"]:
-            if c["type"].endswith("Controller"):
-                c["randomOrder"] = False  # a replay shows the items as they were recorded
+    tv_games(games)
     canvas["children"] = games + [scoreboard()]
     audio = next(o for o in puntata if o["name"] == "Audio")
     localization = next(o for o in puntata if o["name"] == "Localization")
@@ -494,7 +661,6 @@ def main():
 
     collect(scene)
     table = {k: v for k, v in puntata_table.items() if k in texts}
-    table["Punteggio"] = {"it": "Punteggio", "sc": "Puntegiu"}
     table["Totale"] = {"it": "Totale", "sc": "Totale"}
     with open(os.path.join(ROOT, "localization", "localization_episodio_1.json"), "w", encoding="utf-8") as f:
         json.dump(dict(sorted(table.items())), f, ensure_ascii=False, indent=1)

@@ -82,6 +82,11 @@ def rect(anchor_min, anchor_max, size=(0, 0), position=(0, 0), pivot=(0.5, 0.5))
             "pivot": list(pivot), "anchoredPosition": list(position), "sizeDelta": list(size)}
 
 
+def fit(lab, min_size):
+    """A label that shrinks to fit its box, down to `min_size`, breaking no word."""
+    return dict(lab, bestFit=True, minFontSize=min_size)
+
+
 def label(text, size, color=(1, 1, 1, 1), alignment=4, bold=False):
     return {"type": "Label", "text": text, "fontSize": size, "color": list(color), "alignment": alignment,
             "bold": bold, "raycastTarget": False}
@@ -221,7 +226,7 @@ for i, (x, text) in enumerate([(-5.4, "Benènnidos"), (0, "Sapientzia"), (5.4, "
         {"type": "Canvas", "referenceResolution": [480, 270], "worldCamera": f"{S}/Monitor/Camera Monitor {n}"}],
         backdrop + [
         obj("Cornice", [rect((0, 0), (1, 1), size=(-24, -24))], [
-            obj("Categoria", [rect((0.5, 0.5), (0.5, 0.5), size=(260, 70)), label(text, 44, (1, 0.92, 0.3, 1), bold=True)]),
+            obj("Categoria", [rect((0.5, 0.5), (0.5, 0.5), size=(260, 70)), fit(label(text, 44, (1, 0.92, 0.3, 1), bold=True), 16)]),
         ]),
     ]))
 
@@ -237,7 +242,8 @@ for n, ((x, _, z), name) in enumerate(zip(CONTESTANTS, ["Bonaria", "Efis"]), 1):
     # In front of its contestant; the name and the score on the front face
     # (the children's places are in the podium's unit box).
     podiums.append(obj(f"Podio {n}", [renderer("Podio")], [
-        obj("Nome", [label(name, 18, bold=True)], position=(0, 0.22, -0.51)),
+        obj("Nome", [rect((0.5, 0.5), (0.5, 0.5), size=(180, 40)), fit(label(name, 18, bold=True), 8)],
+            position=(0, 0.22, -0.51)),
         obj("Punteggio", [label("0", 30, (1, 0.85, 0.2, 1), bold=True)], position=(0, -0.2, -0.51)),
     ], position=(x, h / 2, PODIUM["z"]), scale=(w, h, d)))
 

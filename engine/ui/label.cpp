@@ -129,6 +129,11 @@ void Label::Describe(TypeBuilder<Label>& t) {
       .Field("minFontSize", &Label::minFontSize);
 }
 
-QS_COMPONENT(Label, "Label") { Label::Describe(t); }
+// A label outside any canvas is drawn once enabled, so edit mode enables
+// labels too: the set at rest shows its names and scores.
+QS_COMPONENT(Label, "Label") {
+  Label::Describe(t);
+  t.RunsInEditor();
+}
 
 }  // namespace eng

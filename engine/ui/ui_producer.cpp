@@ -10,6 +10,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_kind.h"
@@ -224,8 +225,10 @@ bool UiProducer::ExtractWorldLabels(RenderWorld& world) {
     item.order = label->object()->Id();
     item.position = label->object()->transform.position();
     item.text = NameOf(*label, world);
-    item.fontSize = label->fontSize;
+    item.fontSize = label->DrawnFontSize();
+    if (const RectTransform* rt = label->rectTransform()) item.box = rt->LocalRect().Size();
     item.bold = label->bold;
+    item.wrap = label->wrap && item.box.x > 0;
     item.color = label->color;
     if (n == worldLabels_.size()) {
       worldLabels_.push_back(item);

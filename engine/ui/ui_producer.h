@@ -85,8 +85,10 @@ struct WorldLabelItem {
   uint64_t order = 0;  // its object's entity id: scene order
   Vec3 position;
   TextId text = 0;
-  float fontSize = 0;
+  float fontSize = 0;  // as drawn: fitted to `box` with bestFit
+  Vec2 box;            // its RectTransform's size, in the units of fontSize; zero without one
   bool bold = false;
+  bool wrap = false;
   Color color;
   bool operator==(const WorldLabelItem&) const = default;
 };

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/ui/label.h"
 #include "flow/localization_manager.h"
+#include "flow/localization_table.h"
 #include "flow_test_support.h"
 
 using namespace flowtest;
@@ -248,3 +250,24 @@ TEST(Localization, ASecondManagerRemovesItself) {
 }
 
 }  // namespace
+
+// The TV episode shows the quiz games' texts too: a text both scenes hold
+// reads the same in both ("Puntègiu", not a second spelling).
+TEST(Localization, TheEpisodeAndTheSinglePlayerGameTranslateAlike) {
+  const std::filesystem::path dir = std::filesystem::path(QS_CONTENT_DIR) / "localization";
+  auto table = [&](const char* name) {
+    const eng::FileText file = eng::ReadFileText(dir / name, eng::kMegabyte);
+    EXPECT_TRUE(file.ok()) << file.error;
+    return flow::ParseLocalizationTable(file.text);
+  };
+  const flow::LocalizationTable episode = table("localization_episodio_1.json");
+  const flow::LocalizationTable game = table("localization_Puntata.json");
+  int shared = 0;
+  for (const auto& [key, texts] : episode)
+    if (auto it = game.find(key); it != game.end()) {
+      ++shared;
+      EXPECT_EQ(texts, it->second) << key;
+    }
+  EXPECT_GT(shared, 10);
+  EXPECT_EQ(episode.at("Punteggio").at("sc"), "Puntègiu");
+}
