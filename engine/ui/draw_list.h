@@ -1,5 +1,5 @@
 #pragma once
-// The draw list: the UI's render-world items (ui_render.h) expanded into
+// The draw list: the UI's render-world items (ui_producer.h) expanded into
 // plain values with their strings, for code that reads what the UI shows
 // without the frame packet (tests, tools, a view that draws a world-space
 // canvas onto its camera's texture). The window reads the packet instead.
