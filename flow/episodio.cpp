@@ -1,5 +1,6 @@
 #include "flow/episodio.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -7,9 +8,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/json_parse.h"
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 #include "engine/core/text_excerpt.h"
 #include "engine/storage/resources.h"
 
@@ -230,6 +233,32 @@ std::vector<EpisodioRef> LoadIndex(eng::Engine& engine) {
   for (const std::string& name : names)
     if (EpisodioRef e = Load(engine, name)) out.push_back(std::move(e));
   return out;
+}
+
+namespace {
+std::string Names(const std::vector<EpisodioRef>& list) {
+  std::string out;
+  for (const EpisodioRef& e : list)
+    if (e) out += (out.empty() ? "" : ", ") + e->resourceName;
+  return "(" + out + ")";
+}
+}  // namespace
+
+void FollowIndex(const eng::Component& owner, const char* field, std::vector<EpisodioRef>& list) {
+  const bool stored = std::any_of(list.begin(), list.end(), [](const EpisodioRef& e) { return e != nullptr; });
+  if (!stored && !list.empty()) return;  // entries that did not load, each already warned about
+  std::vector<EpisodioRef> index = LoadIndex(owner.engine());
+  if (!stored) {
+    list = std::move(index);
+    return;
+  }
+  if (index.empty()) return;  // no index to follow (said by LoadIndex)
+  const std::string ours = Names(list), theirs = Names(index);
+  if (ours != theirs)
+    eng::Log::Warning("[" + (owner.Type() ? owner.Type()->name : std::string("Episodio")) + "] La lista " + field +
+                          " della scena " + ours + " non coincide con l'indice delle puntate " + kIndexName + " " +
+                          theirs + ".",
+                      owner.object());
 }
 
 }  // namespace Episodes

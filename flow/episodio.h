@@ -13,6 +13,8 @@
 //
 // content/episodes/index.json lists the episodes in menu order:
 //   {"episodes": ["puntata_1", "puntata_2", ...]}
+// It drives the scenes' episode lists (the main menu's intro pages, the
+// single-player sequence): a list a scene leaves empty is filled from it.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -22,6 +24,10 @@
 #include "quiz/colpo_secco_question.h"
 #include "quiz/linea_giusta_entry.h"
 #include "quiz/tre_indizi_entry.h"
+
+namespace eng {
+class Component;
+}
 
 namespace flow {
 
@@ -75,6 +81,10 @@ EpisodioRef Parse(const std::string& name, const std::string& text);
 // The episodes of the index, in its order; entries that cannot be loaded are
 // left out (each with its warning), and a broken index gives none.
 std::vector<EpisodioRef> LoadIndex(eng::Engine& engine);
+// A scene's list of episodes (`field` of `owner`), driven by the index: an
+// empty list is filled from it; a list the scene stores is kept, with a
+// warning naming both lists when it differs from the index.
+void FollowIndex(const eng::Component& owner, const char* field, std::vector<EpisodioRef>& list);
 }  // namespace Episodes
 
 }  // namespace flow

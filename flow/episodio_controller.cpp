@@ -48,7 +48,7 @@ EpisodioController* EpisodioController::Instance(eng::Engine& engine) { return e
 
 void EpisodioController::Awake() {
   if (!eng::ClaimSingleInstance(*this)) return;
-  if (!episodio) eng::Log::Error("nessun episodio da poter caricare", object());
+  if (!episodio) eng::Log::Error("nessun episodio da poter caricare", engine());
 }
 
 void EpisodioController::OnDestroy() {

@@ -23,6 +23,12 @@ QS_COMPONENT(IntroController, "IntroController") {
       .Op("CloseIntroPanel", &IntroController::CloseIntroPanel);
 }
 
+// The menu lists the index's episodes unless the scene stores its own list.
+void IntroController::Awake() {
+  PanelController::Awake();
+  Episodes::FollowIndex(*this, "puntate", puntate);
+}
+
 void IntroController::Start() {
   ResetPages();
   BuildPuntateButtons();

@@ -36,6 +36,7 @@ class IntroController : public PanelController {
   const std::vector<eng::Ref<eng::Button>>& PuntateButtons() const { return puntateButtons_; }
 
  protected:
+  void Awake() override;
   void Start() override;
 
  private:

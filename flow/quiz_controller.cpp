@@ -88,6 +88,7 @@ EpisodioRef QuizController::Episodio() const {
 void QuizController::Awake() {
   engine().time().timeScale = 1;
   if (!eng::ClaimSingleInstance(*this)) return;
+  Episodes::FollowIndex(*this, "episodioList", episodioList);
   eng::Engine* e = &engine();
   quiz::QuizSequence::SetGameCountSource(*e, [e]() -> std::optional<int> {
     if (QuizController* q = Instance(*e)) return q->QuizGameCount();

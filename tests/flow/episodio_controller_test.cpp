@@ -208,6 +208,8 @@ TEST(EpisodioController, WithoutStudioOrEpisodeTheSceneIsStillHiddenAndZeroed) {
   w.Step();
   const eng::LogCapture& log = w.log;
   EXPECT_EQ(log.Messages(eng::LogLevel::Error), (std::vector<std::string>{"nessun episodio da poter caricare"}));
+  for (const eng::LogEntry& e : log.Entries())
+    EXPECT_TRUE(e.level != eng::LogLevel::Error || e.context.empty()) << "logged without a context object";
   EXPECT_TRUE(log.Contains("[EpisodioController] Nessun TvStudioController trovato: i podi non verranno aggiornati."));
   EXPECT_EQ(w.Shown(), (Shown{false, false, false, false}));
   EXPECT_EQ(w.Text("Canvas/Board/Totale1"), "0");

@@ -14,6 +14,8 @@
 #include "engine/core/text_excerpt.h"
 #include "engine/storage/resources.h"
 #include "flow/episodio.h"
+#include "flow/intro_controller.h"
+#include "flow/quiz_controller.h"
 #include "flow_test_support.h"
 
 namespace {
@@ -224,6 +226,72 @@ TEST(Episodio, ABrokenEpisodeIsLeftOutAndTheOthersStillLoad) {
   EXPECT_EQ(warnings[0].rfind("[Episodio] rotta: JSON non valido (", 0), 0u) << warnings[0];
   EXPECT_NE(warnings[0].find("line 4"), std::string::npos) << warnings[0];
   EXPECT_EQ(warnings[1], "[Episodio] Nessuna puntata di nome manca.");
+}
+
+// The index drives both scene lists of episodes: the main menu's and the
+// single-player sequence's. A list the scene leaves empty is filled from it;
+// one the scene stores stays, and a difference from the index is warned
+// about when the scene loads, naming both lists.
+TEST(Episodio, TheIndexFillsEmptySceneListsAndAStoredListThatDiffersIsWarnedAbout) {
+  struct Case {
+    std::string name;
+    std::string intro, quiz;  // the lists the scene stores, as JSON
+    std::vector<std::string> introAfter, quizAfter;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<Case> cases = {
+      {"both left empty", "[]", "[]", {"uno", "due"}, {"uno", "due"}, {}},
+      {"both stored as the index", R"(["uno", "due"])", R"(["uno", "due"])", {"uno", "due"}, {"uno", "due"}, {}},
+      {"the menu misses one",
+       R"(["uno"])",
+       "[]",
+       {"uno"},
+       {"uno", "due"},
+       {"[IntroController] La lista puntate della scena (uno) non coincide con l'indice delle puntate index (uno, "
+        "due)."}},
+      {"the sequence in another order",
+       "[]",
+       R"(["due", "uno"])",
+       {"uno", "due"},
+       {"due", "uno"},
+       {"[QuizController] La lista episodioList della scena (due, uno) non coincide con l'indice delle puntate "
+        "index (uno, due)."}},
+  };
+  const auto names = [](const std::vector<EpisodioRef>& list) {
+    std::vector<std::string> out;
+    for (const EpisodioRef& e : list) out.push_back(e ? e->resourceName : "null");
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::Engine engine;
+    ContentDir dir(engine);
+    dir.Write("index", R"({"episodes": ["uno", "due"]})");
+    dir.Write("uno", R"({"idpuntata": 1, "treIndiziEntries": [{}]})");
+    dir.Write("due", R"({"idpuntata": 2, "treIndiziEntries": [{}]})");
+    eng::LogCapture log;
+    eng::Scene& scene = engine.scenes().LoadSceneFromText(
+        "Liste",
+        R"({"objects": [{"name": "Intro", "components": [{"type": "CanvasGroup"}, {"type": "IntroController", "puntate": )" +
+            c.intro + R"(}]}, {"name": "Quiz", "components": [{"type": "QuizController", "episodioList": )" + c.quiz +
+            "}]}]}",
+        "liste.json");
+    EXPECT_EQ(names(scene.Find("Intro")->GetComponent<flow::IntroController>()->puntate), c.introAfter);
+    EXPECT_EQ(names(scene.Find("Quiz")->GetComponent<flow::QuizController>()->episodioList), c.quizAfter);
+    EXPECT_EQ(log.Warnings(), c.warnings);
+  }
+}
+
+// The bundled scenes store no list of their own: adding an episode is one
+// line in the index.
+TEST(Episodio, TheBundledScenesFollowTheIndex) {
+  for (const char* scene : {"MainMenu", "Puntata"}) {
+    std::ifstream in(fs::path(QS_CONTENT_DIR) / "scenes" / (std::string(scene) + ".json"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty()) << scene;
+    EXPECT_EQ(text.find("\"puntate\""), std::string::npos) << scene;
+    EXPECT_EQ(text.find("\"episodioList\""), std::string::npos) << scene;
+  }
 }
 
 TEST(Episodio, ABrokenIndexGivesNoEpisodesWithAWarning) {

@@ -57,6 +57,8 @@ class PuntataWorld : public flowtest::World {
       episode["idpuntata"] = id;
       std::ofstream(content_ / "episodes" / ("puntata_" + std::to_string(id) + ".json")) << episode.dump();
     }
+    // The scene lists no episodes of its own: the index drives it.
+    std::ofstream(content_ / "episodes" / "index.json") << R"({"episodes": ["puntata_1", "puntata_2", "puntata_3"]})";
     fs::copy_file(fs::path(QS_CONTENT_DIR) / "localization" / "localization_Puntata.json",
                   content_ / "localization" / "localization_Puntata.json");
     fs::create_directory_symlink(fs::path(QS_CONTENT_DIR) / "sounds", content_ / "sounds");

@@ -131,6 +131,7 @@ TEST(QuizController, PicksTheStoredEpisodeOrFallsBackToTheFirstUsableEntry) {
 
 TEST(QuizController, StartUpTimelineWithNoEpisodeGoesStraightToTheEndPanel) {
   SmallWorld w;
+  w.quiz->episodioList.clear();  // the bundled index filled the scene's empty list when it loaded
   w.settings().SetString("player_name", "Bachisia");
   eng::LogCapture log;
   struct Row {

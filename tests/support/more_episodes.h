@@ -1,8 +1,8 @@
 #pragma once
 // A copy of the bundled content with more episodes than the menu has
 // buttons for: puntata_1 is copied as puntata_4 .. puntata_<count>, each
-// with its own number and name, listed in the episode index and in the main
-// menu's list of episodes.
+// with its own number and name, listed in the episode index (which drives
+// the main menu's list of episodes).
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,20 +40,6 @@ inline std::filesystem::path ContentWithEpisodes(const std::filesystem::path& ds
     WriteJson(dst / "episodes" / (name + ".json"), e);
   }
   WriteJson(dst / "episodes" / "index.json", {{"episodes", names}});
-  nlohmann::json menu = ReadJson(dst / "scenes" / "MainMenu.json");
-  bool listed = false;
-  auto visit = [&](auto& self, nlohmann::json& object) -> void {
-    for (auto& c : object["components"])
-      if (c.contains("puntate")) {
-        c["puntate"] = names;
-        listed = true;
-      }
-    if (object.contains("children"))
-      for (auto& child : object["children"]) self(self, child);
-  };
-  for (auto& o : menu["objects"]) visit(visit, o);
-  if (!listed) throw std::runtime_error("the main menu lists no episodes");
-  WriteJson(dst / "scenes" / "MainMenu.json", menu);
   return dst;
 }
 
