@@ -19,7 +19,7 @@
 #include "app/tool_scene_edit.h"
 #include "direction/puntata_timeline.h"
 #include "direction/scene_order.h"
-#include "direction/take_nomi_file.h"
+#include "direction/puntata_nomi_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "direction/take_nomi_file.h"
+#include "direction/puntata_nomi_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using direction::PuntataNomiFile;

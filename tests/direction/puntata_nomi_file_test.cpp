@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "direction/take_nomi_file.h"
+#include "direction/puntata_nomi_file.h"
 
 namespace {
 

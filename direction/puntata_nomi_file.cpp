@@ -1,4 +1,4 @@
-#include "direction/take_nomi_file.h"
+#include "direction/puntata_nomi_file.h"
 
 #include <utf8proc.h>
 
