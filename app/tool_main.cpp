@@ -8,9 +8,9 @@
 //   quizshow-tool take-parse NAME
 //   quizshow-tool take-compose STAGIONE EPISODIO FASE TAKE CHI
 //
-// Exit codes: 0 done, 1 a file could not be read, loaded or written (or a
-// take name does not parse), 2 the command found no studio.
-#include <cstdio>
+// Exit codes: 0 done, 1 a bad command line, a file that could not be read,
+// loaded or written, an edit that would not load (or a take name that does
+// not parse), 2 the command found no studio.
 #include <string>
 #include <vector>
 
@@ -33,22 +33,8 @@ constexpr const char* kCommands[] = {"SvuotaFasi", "SvuotaStacchetti", "LeggiAnc
                                      "CercaTelecamere"};
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "quizshow-tool: %s\n", message.c_str());
+  app::PrintLine(stderr, "quizshow-tool: " + message);
   return 1;
-}
-
-// Writes the scene back (or says what would change); 0 when done.
-int Finish(app::EditableScene& edit, bool dryRun) {
-  const std::vector<std::string> changes = edit.Apply();
-  if (dryRun) {
-    for (const std::string& c : changes) std::printf("%s\n", c.c_str());
-    if (changes.empty()) std::printf("%s: nothing would change\n", edit.file().c_str());
-    return 0;
-  }
-  if (changes.empty()) return 0;  // the file stays byte for byte as it was
-  edit.Save();
-  std::printf("%s: %zu change(s) written\n", edit.file().c_str(), changes.size());
-  return 0;
 }
 
 int RunCommand(const std::string& file, const std::string& command, bool dryRun) {
@@ -71,9 +57,9 @@ int RunCommand(const std::string& file, const std::string& command, bool dryRun)
       message = tool->LeggiAncoreDalloStudio();
     }
   }
-  std::printf("%s\n", message.c_str());
+  app::PrintLine(stdout, message);
   if (noStudio) return 2;
-  return Finish(edit, dryRun);
+  return app::WriteBack(edit, dryRun);
 }
 
 int RunReset(const std::string& file, const std::string& target, bool dryRun) {
@@ -89,7 +75,7 @@ int RunReset(const std::string& file, const std::string& target, bool dryRun) {
   eng::Component* component = eng::FindComponent(*object, *type);
   if (!component) return Fail(file + ": no " + typeName + " on '" + path + "'");
   eng::NotifyEditorReset(*component);
-  return Finish(edit, dryRun);
+  return app::WriteBack(edit, dryRun);
 }
 
 int Describe(const std::string& typeName) {
@@ -99,14 +85,26 @@ int Describe(const std::string& typeName) {
   return 0;
 }
 
+// Prints every reading of `name`: a name can be both an audio and a
+// motion-capture take name.
 int TakeParse(const std::string& name) {
-  direction::PuntataNomiFile::Nome n;
-  const bool audio = direction::PuntataNomiFile::ParseAudio(name, n);
-  if (!audio && !direction::PuntataNomiFile::ParseAnimazione(name, n))
-    return Fail("'" + eng::EscapeForLog(name) + "' is not a take name");
-  std::printf("%s stagione %d episodio %d fase %d take '%s' chi '%s'\n", audio ? "audio" : "animazione", n.stagione,
-              n.episodio, n.fase, eng::EscapeForLog(n.take).c_str(), eng::EscapeForLog(n.chi).c_str());
-  return 0;
+  using direction::PuntataNomiFile;
+  struct Reading {
+    const char* kind;
+    bool (*parse)(const std::string&, PuntataNomiFile::Nome&);
+  };
+  const Reading readings[] = {{"audio", &PuntataNomiFile::ParseAudio},
+                              {"animazione", &PuntataNomiFile::ParseAnimazione}};
+  bool any = false;
+  for (const Reading& r : readings) {
+    PuntataNomiFile::Nome n;
+    if (!r.parse(name, n)) continue;
+    any = true;
+    app::PrintLine(stdout, std::string(r.kind) + " stagione " + std::to_string(n.stagione) + " episodio " +
+                               std::to_string(n.episodio) + " fase " + std::to_string(n.fase) + " take '" + n.take +
+                               "' chi '" + n.chi + "'");
+  }
+  return any ? 0 : Fail("'" + name + "' is not a take name");
 }
 
 }  // namespace
@@ -143,12 +141,17 @@ int main(int argc, char** argv) {
   compose->add_option("take", nome.take, "take part, empty for take 1")->required();
   compose->add_option("chi", nome.chi, "the actor")->required();
 
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help is 0; every mistake on the command line is 1, as documented.
+    return cli.exit(e) == 0 ? 0 : 1;
+  }
   try {
     if (describe->parsed()) return Describe(typeName);
     if (parse->parsed()) return TakeParse(take);
     if (compose->parsed()) {
-      std::printf("%s\n", direction::PuntataNomiFile::NomeAudio(nome).c_str());
+      app::PrintLine(stdout, direction::PuntataNomiFile::NomeAudio(nome));
       return 0;
     }
     if (reset->parsed()) return RunReset(file, target, dryRun);

@@ -9,32 +9,35 @@
 namespace eng {
 namespace {
 
-using nlohmann::json;
-
 // Builds the document as the library's own reader does, and refuses a key
-// already present in the object being read.
+// already present in the object being read. `Json` is the library's plain or
+// key-order-keeping document.
+template <class Json>
 class DomBuilder {
+  using json = Json;
+
  public:
-  explicit DomBuilder(json& root) : root_(root) {}
+  DomBuilder(json& root, std::size_t maxDepth) : root_(root), maxDepth_(maxDepth) {}
 
   bool null() { return Put(nullptr), true; }
   bool boolean(bool v) { return Put(v), true; }
-  bool number_integer(json::number_integer_t v) { return Put(v), true; }
-  bool number_unsigned(json::number_unsigned_t v) { return Put(v), true; }
-  bool number_float(json::number_float_t v, const json::string_t& text) {
+  bool number_integer(typename json::number_integer_t v) { return Put(v), true; }
+  bool number_unsigned(typename json::number_unsigned_t v) { return Put(v), true; }
+  bool number_float(typename json::number_float_t v, const typename json::string_t& text) {
     if (!std::isfinite(v))
       throw JsonError("[json.exception.out_of_range.406] number overflow parsing '" + Excerpt(text) + "'");
     return Put(v), true;
   }
-  bool string(json::string_t& v) { return Put(std::move(v)), true; }
-  bool binary(json::binary_t& v) { return Put(json::binary(std::move(v))), true; }
+  bool string(typename json::string_t& v) { return Put(std::move(v)), true; }
+  bool binary(typename json::binary_t& v) { return Put(json::binary(std::move(v))), true; }
 
   bool start_object(std::size_t) {
+    Open();
     stack_.push_back({Put(json::object()), nullptr});
     return true;
   }
-  bool key(json::string_t& k) {
-    auto& object = stack_.back().value->get_ref<json::object_t&>();
+  bool key(typename json::string_t& k) {
+    auto& object = stack_.back().value->template get_ref<typename json::object_t&>();
     const auto [it, inserted] = object.emplace(std::move(k), nullptr);
     if (!inserted) throw JsonError("duplicate key \"" + Excerpt(it->first) + "\" " + Where());
     stack_.back().key = &it->first;
@@ -43,6 +46,7 @@ class DomBuilder {
   }
   bool end_object() { return stack_.pop_back(), true; }
   bool start_array(std::size_t) {
+    Open();
     stack_.push_back({Put(json::array()), nullptr});
     return true;
   }
@@ -56,8 +60,13 @@ class DomBuilder {
  private:
   struct Level {
     json* value;
-    const std::string* key;  // the key being read, in an object; keys of a std::map stay put
+    const std::string* key;  // the key being read, in an object; it stays put while its value is read
   };
+
+  void Open() const {
+    if (stack_.size() >= maxDepth_)
+      throw JsonError("nesting deeper than " + std::to_string(maxDepth_) + " levels");
+  }
 
   json* Put(json value) {
     if (stack_.empty()) {
@@ -88,17 +97,25 @@ class DomBuilder {
   }
 
   json& root_;
+  const std::size_t maxDepth_;
   std::vector<Level> stack_;
   json* slot_ = nullptr;  // where the value of the last key goes
 };
 
+template <class Json>
+Json Parse(std::string_view text, std::size_t maxDepth) {
+  Json root;
+  DomBuilder<Json> builder(root, maxDepth);
+  Json::sax_parse(text.data(), text.data() + text.size(), &builder);
+  return root;
+}
+
 }  // namespace
 
-json ParseJson(std::string_view text) {
-  json root;
-  DomBuilder builder(root);
-  json::sax_parse(text.data(), text.data() + text.size(), &builder);
-  return root;
+nlohmann::json ParseJson(std::string_view text, std::size_t maxDepth) { return Parse<nlohmann::json>(text, maxDepth); }
+
+nlohmann::ordered_json ParseOrderedJson(std::string_view text, std::size_t maxDepth) {
+  return Parse<nlohmann::ordered_json>(text, maxDepth);
 }
 
 }  // namespace eng

@@ -74,6 +74,9 @@ class SceneManager {
   void LoadScene(const std::string& name) { pending_ = name; }
   // Scene files larger than this are not read.
   static constexpr std::size_t kMaxSceneFileBytes = std::size_t{64} << 20;
+  // Arrays and objects open at once in a scene file: room for objects nested
+  // as deep as a scene may nest them (64) with their components' fields.
+  static constexpr std::size_t kMaxSceneNesting = 256;
   // Loads at once, replacing the loaded scenes; throws SceneError (also for a
   // file that is not a regular file, is too large, or whose real path leaves
   // the scene folder).

@@ -363,7 +363,7 @@ class SceneBuilder {
 
 std::shared_ptr<const json> ParseSceneText(const std::string& text, const std::string& file) {
   try {
-    return std::make_shared<const json>(ParseJson(text));
+    return std::make_shared<const json>(ParseJson(text, SceneManager::kMaxSceneNesting));
   } catch (const JsonError& e) {  // syntax, duplicate keys, numbers too large for a double
     throw SceneError(file + ": not valid JSON: " + e.what());
   }

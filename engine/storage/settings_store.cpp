@@ -160,13 +160,30 @@ std::string WriteFileAtomically(const fs::path& file, const std::string& text) {
   return SyncFolder(folder);
 }
 
+std::vector<StaleTemporary> RemoveStaleTemporaries(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const std::string fileName = file.filename().string();
+  std::vector<StaleTemporary> kept;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!IsTemporaryOf(it->path().filename().string(), fileName)) continue;
+    std::error_code kind;
+    if (!fs::is_regular_file(it->symlink_status(kind)) || kind) continue;
+    std::error_code removed;
+    fs::remove(it->path(), removed);
+    if (removed) kept.push_back({it->path(), removed.message()});
+  }
+  return kept;
+}
 
 SettingsStore::SettingsStore() = default;
 
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
 
 void SettingsStore::Load() {
-  RemoveStaleTemporaries();
+  for (const StaleTemporary& stale : RemoveStaleTemporaries(file_))
+    Log::Warning("[SettingsStore] Impossibile rimuovere il file temporaneo " + Quoted(stale.file) + " (" + stale.error +
+                 ").");
   const FileText read = ReadFileText(file_, kMaxFileBytes);
   if (read.failure == FileText::Failure::Missing) return;  // first run: nothing stored yet
   if (!read) {
@@ -187,26 +204,6 @@ void SettingsStore::Load() {
     return;
   }
   values_ = std::move(loaded);
-}
-
-// A flush killed before its rename leaves its temporary file behind; nothing
-// else ever reads one, so they go when the store opens. Only regular files
-// named after this store's own file, and only in its own folder.
-void SettingsStore::RemoveStaleTemporaries() {
-  const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
-  const std::string fileName = file_.filename().string();
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (!IsTemporaryOf(name, fileName)) continue;
-    std::error_code kind;
-    if (!fs::is_regular_file(it->symlink_status(kind)) || kind) continue;
-    std::error_code removed;
-    fs::remove(it->path(), removed);
-    if (removed)
-      Log::Warning("[SettingsStore] Impossibile rimuovere il file temporaneo " + Quoted(it->path()) + " (" +
-                   removed.message() + ").");
-  }
 }
 
 void SettingsStore::KeepAside(const std::string& reason) {

@@ -20,6 +20,7 @@
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace eng {
 
@@ -28,6 +29,18 @@ namespace eng {
 // the folder); a replaced file keeps its permissions. Returns an empty string
 // on success, else what failed.
 std::string WriteFileAtomically(const std::filesystem::path& file, const std::string& text);
+
+// A temporary file of an earlier write that could not be removed, and why.
+struct StaleTemporary {
+  std::filesystem::path file;
+  std::string error;
+};
+
+// A write killed before its rename leaves its temporary file beside `file`
+// ("<name>.tmp-XXXXXX"); nothing else ever reads one. Removes them: only
+// regular files named after `file`, only in its folder. Returns those that
+// could not be removed.
+std::vector<StaleTemporary> RemoveStaleTemporaries(const std::filesystem::path& file);
 
 class SettingsStore {
  public:
@@ -70,7 +83,6 @@ class SettingsStore {
   using Value = std::variant<int, float, std::string>;
 
   void Load();
-  void RemoveStaleTemporaries();
   void KeepAside(const std::string& reason);
   void Set(const std::string& key, Value value);
 

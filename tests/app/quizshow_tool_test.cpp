@@ -44,6 +44,21 @@ ordered_json TakeMarkers(ordered_json& doc) {
   return taken;
 }
 
+// `doc` as a scene that stores no spotlights: the studio's discovery adds a
+// TvStudioLight to each when the scene loads.
+void DropStoredLights(ordered_json& objects) {
+  for (auto& object : objects) {
+    if (object.contains("components")) {
+      auto& list = object["components"];
+      for (size_t k = list.size(); k-- > 0;) {
+        if (list[k]["type"] == "TvStudioLight") list.erase(k);
+        else if (list[k]["type"] == "TvStudioController" && list[k].contains("faretti")) list[k]["faretti"].erase("lights");
+      }
+    }
+    if (object.contains("children")) DropStoredLights(object["children"]);
+  }
+}
+
 const char* kSmall = R"J({"objects": [
   {"name": "Studio", "components": [{"type": "TvStudioController", "conduttoreAnchor": "Studio/Posti/H",
       "concorrente1AnchorAnchor": "Studio/Posti/C1", "concorrente2AnchorAnchor": "Studio/Posti/C2",
@@ -178,6 +193,100 @@ TEST(QuizshowTool, ResetRunsTheEditorCallback) {
   EXPECT_EQ(badType.exitCode, 1);
 }
 
+TEST(QuizshowTool, ResetLeavesAStudioThatLoads) {
+  for (const char* name : {"Studio.json", "episodio_1.json"}) {
+    for (bool stored : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (stored ? " as shipped" : " without stored lights"));
+      TempDir dir;
+      const fs::path scene = dir / name;
+      ordered_json doc = ordered_json::parse(Read(fs::path(QS_CONTENT_DIR) / "scenes" / name));
+      if (!stored) DropStoredLights(doc["objects"]);
+      apptest::WriteFile(scene, doc.dump(1));
+      const auto r = RunTool({"reset", scene.string(), "Studio:TvStudioController"}, dir);
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      // The lights discovery added are saved with the list that names them.
+      const std::string written = Read(scene);
+      EXPECT_NE(written.find("\"TvStudioLight\""), std::string::npos);
+      // Read back (as the game reads it), the same reset changes nothing more.
+      const auto again = RunTool({"reset", scene.string(), "Studio:TvStudioController", "--dry-run"}, dir);
+      EXPECT_EQ(again.exitCode, 0) << again.err;
+      EXPECT_EQ(again.out, scene.string() + ": nothing would change\n");
+      EXPECT_EQ(Read(scene), written);
+    }
+  }
+}
+
+TEST(QuizshowTool, ASymlinkedSceneIsWrittenThroughToItsTarget) {
+  TempDir dir;
+  fs::create_directories(dir / "vero");
+  const fs::path target = dir / "vero" / "scena.json", link = dir / "collegamento.json";
+  apptest::WriteFile(target, kSmall);
+  fs::create_symlink(fs::path("vero") / "scena.json", link);
+  const auto r = RunTool({"LeggiAncoreDalloStudio", link.string()}, dir);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_NE(Read(target).find("Ancora Conduttore"), std::string::npos);
+  EXPECT_EQ(FilesIn(dir / "vero"), 1u);  // no temporary left beside the target
+}
+
+TEST(QuizshowTool, AMarkerMovedUnderTheContainerIsListed) {
+  TempDir dir;
+  const fs::path scene = dir / "scena.json";
+  // An earlier arrangement: the host's marker right under the tool's object.
+  apptest::WriteFile(scene, R"J({"objects": [
+    {"name": "Studio", "components": [{"type": "TvStudioController", "conduttoreAnchor": "Studio/H"}],
+     "children": [{"name": "H", "position": [1, 0, 2]}]},
+    {"name": "Ancore"},
+    {"name": "Puntata", "components": [{"type": "PuntataTimeline"}], "children": [{"name": "Ancora Conduttore"}]}
+  ]})J");
+  const auto dry = RunTool({"LeggiAncoreDalloStudio", scene.string(), "--dry-run"}, dir);
+  EXPECT_EQ(dry.exitCode, 0) << dry.err;
+  EXPECT_TRUE(apptest::Has(dry.out, "~ Ancore/Ancora Conduttore parent (was Puntata/Ancora Conduttore)\n")) << dry.out;
+}
+
+TEST(QuizshowTool, MessagesStayShortAndOnTheirLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* expected;  // in stderr, or in stdout when `out`
+    bool out;
+  };
+  const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+  const Case cases[] = {
+      {"deep", R"({"objects": )" + deep + "}", "nesting deeper than 256 levels", false},
+      {"long", R"({"objects": [{"name": ")" + std::string(4 << 20, 'x'), "not valid JSON", false},
+      {"nul", R"({"objects": [{"name": "Stu\u0000dio", "components": [{"type": "TvStudioController"}]},
+                 {"name": "Puntata", "components": [{"type": "PuntataTimeline"}]}]})",
+       "Ancore lette da 'Stu\\x00dio'. Ancore mancanti nello studio: conduttore,", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path scene = dir / "scena.json";
+    apptest::WriteFile(scene, c.text);
+    const auto r = RunTool({"LeggiAncoreDalloStudio", scene.string(), "--dry-run"}, dir);
+    EXPECT_EQ(r.exitCode, c.out ? 0 : 1);
+    EXPECT_TRUE(apptest::Has(c.out ? r.out : r.err, c.expected)) << r.out.substr(0, 400) << r.err.substr(0, 400);
+    EXPECT_LT(r.err.size(), 1024u);
+  }
+}
+
+TEST(QuizshowTool, TemporariesOfKilledWritesAreRemovedByTheNextWrite) {
+  TempDir dir;
+  const fs::path scene = dir / "scena.json";
+  apptest::WriteFile(scene, kSmall);
+  apptest::WriteFile(dir / "scena.json.tmp-Ab12Cd", "{\"obj");
+  apptest::WriteFile(dir / "altra.json.tmp-Ab12Cd", "not ours");
+  fs::create_directories(dir / "scena.json.tmp-Dir123");
+  // A dry run writes nothing, not even a removal.
+  EXPECT_EQ(RunTool({"LeggiAncoreDalloStudio", scene.string(), "--dry-run"}, dir).exitCode, 0);
+  EXPECT_TRUE(fs::exists(dir / "scena.json.tmp-Ab12Cd"));
+  EXPECT_EQ(RunTool({"LeggiAncoreDalloStudio", scene.string()}, dir).exitCode, 0);
+  EXPECT_FALSE(fs::exists(dir / "scena.json.tmp-Ab12Cd"));
+  EXPECT_TRUE(fs::exists(dir / "altra.json.tmp-Ab12Cd"));
+  EXPECT_TRUE(fs::is_directory(dir / "scena.json.tmp-Dir123"));
+}
+
 TEST(QuizshowTool, FilesItCannotUseAreNamedAndLeftAlone) {
   struct Case {
     const char* name;
@@ -219,6 +328,29 @@ TEST(QuizshowTool, TakeNamesAreComposedAndRead) {
   EXPECT_NE(parsed.out.find("chi 'Marco'"), std::string::npos) << parsed.out;
   EXPECT_EQ(RunTool({"take-parse", "S99999999999E1F1_1_Marco"}, dir).exitCode, 1);
   EXPECT_EQ(RunTool({"take-parse", "vacanze.wav"}, dir).exitCode, 1);
+  // A name both patterns read gives both readings.
+  const auto both = RunTool({"take-parse", "S01E02F00_1_Marco-Bis"}, dir);
+  EXPECT_EQ(both.exitCode, 0) << both.err;
+  EXPECT_EQ(both.out,
+            "audio stagione 1 episodio 2 fase 0 take '_1_Marco' chi 'Bis'\n"
+            "animazione stagione 1 episodio 2 fase 0 take '1' chi 'Marco-Bis'\n");
+}
+
+TEST(QuizshowTool, ABadCommandLineExitsOne) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"take-compose", "1", "x", "3", "", "Marco"},
+      {"take-compose", "1", "99999999999", "3", "", "Marco"},
+      {"take-compose", "1", "2"},
+      {"SvuotaFasi"},
+      {"nessuno"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.size() > 2 ? args[2] : args[0]);
+    TempDir dir;
+    const auto r = RunTool(args, dir);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_FALSE(r.err.empty());
+  }
 }
 
 TEST(QuizshowTool, HelpListsTheCommands) {

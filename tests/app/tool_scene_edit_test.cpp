@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/render_texture.h"
 #include "quizshow_run.h"
 
 namespace {
@@ -95,6 +99,117 @@ TEST(EditableScene, CommandsFindTheirComponentAmongListedObjectsOnly) {
   EXPECT_EQ(edit.FirstListed(light), edit.scene().Find("Regia")->GetComponent<eng::Light>());
   edit.scene().Find("Regia")->hiddenInHierarchy = true;
   EXPECT_EQ(edit.FirstListed(light), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The file as written by hand or by a script: two-space indentation, keys in
+// no particular order, a number spelled "32.50", an escape, compact lists.
+const char* kStyled = R"J({
+  "objects": [
+    {
+      "name": "Palco",
+      "position": [32.50, 0, 1e1],
+      "children": [
+        {
+          "name": "Faro \u00e0",
+          "components": [
+            {
+              "type": "Light",
+              "range": 12.0,
+              "intensity": 1
+            }
+          ]
+        }
+      ]
+    },
+    {"name": "Regia", "components": [{"type": "Camera"}]}
+  ]
+}
+)J";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(EditableScene, WhatDidNotChangeStaysAsWritten) {
+  struct Case {
+    const char* name;
+    void (*edit)(eng::Scene&);
+    std::string expected;
+  };
+  const std::string styled = kStyled;
+  const Case cases[] = {
+      {"one field",
+       [](eng::Scene& s) { s.Find("Palco/Faro \xc3\xa0")->GetComponent<eng::Light>()->intensity = 2.5f; },
+       Replaced(styled, "\"intensity\": 1\n", "\"intensity\": 2.5\n")},
+      {"one field on a one-line object",
+       [](eng::Scene& s) { s.Find("Regia")->tag = "Camere"; },
+       Replaced(styled, R"([{"type": "Camera"}]})", R"([{"type": "Camera"}], "tag": "Camere"})")},
+      {"a new component, in the file's layout",
+       [](eng::Scene& s) { s.Find("Palco")->AddComponent<eng::Light>()->range = 3; },
+       Replaced(styled, "      ]\n    },\n", R"(      ],
+      "components": [
+        {
+          "type": "Light",
+          "color": [
+            1.0,
+            1.0,
+            1.0,
+            1.0
+          ],
+          "intensity": 1.0,
+          "range": 3.0
+        }
+      ]
+    },
+)")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto file = dir / "scena.json";
+    apptest::WriteFile(file, styled);
+    eng::Engine engine(eng::Engine::Mode::Edit);
+    app::EditableScene edit(engine, file);
+    c.edit(edit.scene());
+    ASSERT_FALSE(edit.Apply().empty());
+    EXPECT_EQ(edit.Text(), c.expected);
+    EXPECT_NO_THROW(edit.Check());
+  }
+}
+
+TEST(EditableScene, AnEditThatWouldNotLoadIsRefusedAndTheFileKept) {
+  TempDir dir;
+  const auto file = dir / "scena.json";
+  const std::string text = R"J({"objects": [{"name": "Regia", "components": [{"type": "Camera"}]}]})J";
+  apptest::WriteFile(file, text);
+  eng::Engine engine(eng::Engine::Mode::Edit);
+  app::EditableScene edit(engine, file);
+  // The camera comes to film into a texture on a helper that is never saved.
+  eng::Object* helper = edit.scene().CreateRoot("Aiuto");
+  helper->notSaved = true;
+  edit.scene().Find("Regia")->GetComponent<eng::Camera>()->targetTexture = helper->AddComponent<eng::RenderTexture>();
+
+  for (bool dryRun : {true, false}) {
+    SCOPED_TRACE(dryRun ? "dry run" : "write");
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(app::WriteBack(edit, dryRun, out, err), 1);
+    std::rewind(err);
+    char buf[512] = {};
+    const std::string message(buf, std::fread(buf, 1, sizeof buf - 1, err));
+    EXPECT_NE(message.find("no object at path 'Aiuto'"), std::string::npos) << message;
+    EXPECT_NE(message.find("would not load; nothing written"), std::string::npos) << message;
+    std::fclose(out);
+    std::fclose(err);
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+  }
 }
 
 }  // namespace

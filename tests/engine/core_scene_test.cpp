@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -408,9 +409,10 @@ class CoreSceneLoading : public ::testing::Test {
  protected:
   void SetUp() override {
     // The process id too: test runs of other checkouts share the temporary folder.
-    folder_ = std::filesystem::path(::testing::TempDir()) /
-              ("core_scenes_" + std::to_string(::getpid()) + "_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // A parameterised test's name holds a '/': one folder per test, not two.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');
+    folder_ = std::filesystem::path(::testing::TempDir()) / ("core_scenes_" + std::to_string(::getpid()) + "_" + test);
     std::filesystem::create_directories(folder_);
     Write("first", R"({"objects": [{"name": "One", "components": [{"type": "TestCoreThing", "count": 1}]}]})");
     Write("second", R"({"objects": [{"name": "Two", "components": [{"type": "TestCoreThing", "count": 2}]}]})");

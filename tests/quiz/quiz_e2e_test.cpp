@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -77,10 +78,14 @@ TEST(QuizshowEndToEnd, ZuzizEzuvuDemoPlaysOneWholeGame) {
   script.push_back({{"at", at + 2.0}, {"print", timer}});
   script.push_back({{"at", at + 2.1}, {"quit", true}});
 
-  const std::string scriptPath = testing::TempDir() + "zuziz_e2e_script.json";
+  // The script and the game's settings stay in a folder of this test's own.
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "zuziz_e2e";
+  std::filesystem::create_directories(dir);
+  const std::string scriptPath = (dir / "script.json").string();
   std::ofstream(scriptPath) << script.dump(1);
-  const QuizshowRun run = RunQuizshow("--headless --scene ZuzizEzuvuDemo --dt 0.015625 --input " + scriptPath);
-  std::remove(scriptPath.c_str());
+  const QuizshowRun run = RunQuizshow("--headless --scene ZuzizEzuvuDemo --dt 0.015625 --data-dir '" +
+                                      (dir / "data").string() + "' --input '" + scriptPath + "'");
+  std::filesystem::remove_all(dir);
 
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
