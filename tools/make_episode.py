@@ -520,8 +520,10 @@ def stage_cast(people, studio):
     for who, anchor in (("Presentatore", "Conduttore"), ("Concorrente1", "Concorrente 1"),
                         ("Concorrente2", "Concorrente 2")):
         placed(find(people, who), ancore, anchor)
+        dress(find(people, who), who)
     group = find(people, "Ballerini")
     group["position"] = [0, 0, 0]
+    dress(group, "Ballerina")
     pairs = ["Ballerino 1", "Ballerino 1", "Ballerino 2", "Ballerino 2"]
     for dancer, anchor, offset in zip(group["children"], pairs, [(-0.6, 0, 0.3), (0.6, 0, -0.3)] * 2):
         placed(dancer, ancore, anchor, offset)
@@ -533,6 +535,47 @@ def stage_cast(people, studio):
     wide = cameras["children"][0]
     cameras["children"].insert(0, {"name": "Camera Principale", "position": wide["position"],
                                    "rotation": wide["rotation"], "components": [{"type": "Camera"}]})
+
+
+# Each actor's look, as the material of its mesh: the clothes' colour
+# ("_Color"), skin, hair, an accent (tie, trim) and a shirt, with the hair
+# style, the cut of the clothes and the extras as keywords. The host in a
+# suit apart from the contestants; the dancers alike.
+LOOKS = {
+    "Presentatore": ({"_Color": [0.1, 0.12, 0.3, 1], "_SkinColor": [0.93, 0.78, 0.64, 1],
+                      "_HairColor": [0.2, 0.14, 0.1, 1], "_AccentColor": [0.8, 0.1, 0.15, 1],
+                      "_ShirtColor": [0.97, 0.97, 0.95, 1]}, ["HAIR_SHORT", "OUTFIT_SUIT"]),
+    "Concorrente1": ({"_Color": [0.1, 0.55, 0.55, 1], "_SkinColor": [0.96, 0.82, 0.7, 1],
+                      "_HairColor": [0.55, 0.22, 0.1, 1], "_AccentColor": [0.95, 0.85, 0.4, 1]},
+                     ["HAIR_LONG", "OUTFIT_BLOUSE", "EARRINGS"]),
+    "Concorrente2": ({"_Color": [0.85, 0.6, 0.15, 1], "_SkinColor": [0.8, 0.62, 0.48, 1],
+                      "_HairColor": [0.12, 0.1, 0.1, 1]}, ["HAIR_CURLY", "OUTFIT_SWEATER", "BEARD", "GLASSES"]),
+    "Ballerina": ({"_Color": [0.8, 0.2, 0.55, 1], "_SkinColor": [0.95, 0.8, 0.68, 1],
+                   "_HairColor": [0.88, 0.74, 0.42, 1], "_AccentColor": [1.0, 0.85, 0.3, 1]},
+                  ["HAIR_BUN", "OUTFIT_DRESS"]),
+}
+
+
+def look_material(who):
+    return "Aspetto_" + who
+
+
+def write_looks():
+    for who, (colors, keywords) in LOOKS.items():
+        with open(os.path.join(ROOT, "materials", look_material(who) + ".json"), "w", encoding="utf-8") as f:
+            json.dump({"colors": colors, "keywords": keywords}, f)
+            f.write("\n")
+
+
+def dress(actor, who):
+    """Every mesh of the actor wears its look."""
+    def walk(o):
+        for c in o.get("components", []):
+            if c["type"] == "SkinnedMesh":
+                c["sharedMaterial"] = look_material(who)
+        for child in o.get("children", []):
+            walk(child)
+    walk(actor)
 
 
 def head_height(actor):
@@ -636,6 +679,7 @@ def main():
                   lineaGiustaController="Canvas/LineaGiusta"),
     ])
     tools = episode_tools(studio)
+    write_looks()
     scene = {"objects": [localization, regia] + studio + people + [audio, canvas, tools]}
     os.makedirs(os.path.join(ROOT, "timelines"), exist_ok=True)
     with open(os.path.join(ROOT, "scenes", "episodio_1.json"), "w", encoding="utf-8") as f:

@@ -166,26 +166,16 @@ def set_pieces():
     return pieces
 
 
-def aimed_down(position, target):
-    """The rotation that turns an object's down (-y) from `position` towards
-    `target`: a lamp with no rotation shines straight down."""
-    dx, dy, dz = (t - p for t, p in zip(target, position))
-    length = math.sqrt(dx * dx + dy * dy + dz * dz)
-    pitch = -math.degrees(math.acos(max(-1.0, min(1.0, -dy / length))))
-    yaw = math.degrees(math.atan2(dx, dz)) if abs(dx) + abs(dz) > 1e-9 else 0.0
-    return [round(pitch, 2) + 0.0, round(yaw, 2), 0]
-
-
 def spotlights():
     """Eight lamps under the truss, each aimed at its own spot of the stage
-    (a lamp shines down its -y)."""
+    (a lamp shines along its forward, +z)."""
     out = []
     for i in range(8):
         x = -7 + 2 * i
         p = (x, TRUSS_Y - 0.35, TRUSS_Z)
         target = (x * 0.55, 0, 0.9 if i % 2 else 2.4)
         out.append(obj(f"Faro Soffitto {i + 1}", [renderer("Faro"), {"type": "TvStudioLight"}], position=p,
-                       rotation=aimed_down(p, target), scale=(0.35, 0.5, 0.35)))
+                       rotation=look_at(p, target), scale=(0.35, 0.35, 0.5)))
     return out
 
 
