@@ -227,6 +227,7 @@ bool WavScrittore::FitToCap(int64_t& frames) {
   if (frames > room) {
     if (!warnedCap_) {
       warnedCap_ = true;
+      writeError_ = "reached the 4 GiB limit of the WAV format; later samples were dropped";
       eng::Log::Warning("[WavScrittore] " + eng::EscapeForLog(percorso_) +
                         ": raggiunto il limite di 4 GiB del formato WAV, i campioni successivi vengono scartati.");
     }

@@ -18,9 +18,10 @@
 // matters: the header is rewritten after every drain that wrote data, so a
 // process killed mid-recording leaves a file whose header matches its data.
 // Data stops at the largest whole number of frames a RIFF size can describe;
-// past it one warning, and further frames are dropped. A write error warns with the path, closes that file with a header
-// for the whole frames that reached the disk, and is kept in WriteError();
-// nothing here throws after Avvia has succeeded.
+// past it one warning, and further frames are dropped. A write error warns
+// with the path and closes that file with a header for the whole frames that
+// reached the disk. Either is kept in WriteError(); nothing here throws after
+// Avvia has succeeded.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -106,7 +107,8 @@ class WavScrittore {
 
   const std::string& Percorso() const { return percorso_; }
   bool IsOpen() const { return fd_ >= 0; }  // main thread
-  // Why writing the file failed (it then holds what reached the disk); empty while it did not.
+  // Why the file does not hold everything it was given (a write error, or
+  // samples dropped at the size limit); empty while it does.
   const std::string& WriteError() const { return writeError_; }
   int64_t FrameScritti() const { return frameScritti_; }
   int Channels() const { return channels_; }

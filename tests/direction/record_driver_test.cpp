@@ -70,6 +70,14 @@ struct EpisodeWorld {
   eng::Connection started;
 };
 
+// The driver wrote one file, a valid WAV lasting about `seconds`.
+void ExpectOneFileLasting(const direction::RecordDriver& driver, double seconds) {
+  ASSERT_EQ(driver.Files().size(), 1u);
+  const auto wav = wavtest::ReadWav(driver.Files()[0]);
+  ASSERT_TRUE(wav.ok) << wav.error;
+  EXPECT_NEAR(static_cast<double>(wav.frames), seconds * 48000.0, 48000 * 2 * kDt);
+}
+
 TEST(RecordDriver, RecordedRunStartsOnTheFrameThePlayedRunDoes) {
   const struct {
     bool autoStart;
@@ -96,10 +104,7 @@ TEST(RecordDriver, RecordedRunStartsOnTheFrameThePlayedRunDoes) {
     recorded.Step(200);  // past the timeline's two seconds
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(driver.Error(), "");
-    ASSERT_EQ(driver.Files().size(), 1u);
-    const auto wav = wavtest::ReadWav(driver.Files()[0]);
-    ASSERT_TRUE(wav.ok) << wav.error;
-    EXPECT_NEAR(static_cast<double>(wav.frames), 2 * 48000.0, 48000 * 2 * kDt);
+    ExpectOneFileLasting(driver, 2.0);
   }
 }
 
@@ -157,10 +162,7 @@ TEST(RecordDriver, TheRecordingEndsWhereTheTimelineHasNothingMoreToPlay) {
     w.Step(100);
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(driver.Error(), "");
-    ASSERT_EQ(driver.Files().size(), 1u);
-    const auto wav = wavtest::ReadWav(driver.Files()[0]);
-    ASSERT_TRUE(wav.ok) << wav.error;
-    EXPECT_NEAR(static_cast<double>(wav.frames), c.length * 48000.0, 48000 * 2 * kDt);
+    ExpectOneFileLasting(driver, c.length);
   }
   // An episode of no length records nothing, and says so.
   TempDir dir;
@@ -186,10 +188,7 @@ TEST(RecordDriver, ARecordingShortOfTheEpisodeIsAnErrorSayingHowMuchItHolds) {
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(driver.Error(),
               "registrazione incompleta: registrati 1.0 s di 2.0 s della puntata (i file restano WAV validi fin lì)");
-    ASSERT_EQ(driver.Files().size(), 1u);
-    const auto wav = wavtest::ReadWav(driver.Files()[0]);
-    ASSERT_TRUE(wav.ok) << wav.error;
-    EXPECT_NEAR(static_cast<double>(wav.frames), 48000.0, 48000 * 2 * kDt);
+    ExpectOneFileLasting(driver, 1.0);
   }
   {
     // The run ends first (--frames, Ctrl-C).
@@ -202,7 +201,7 @@ TEST(RecordDriver, ARecordingShortOfTheEpisodeIsAnErrorSayingHowMuchItHolds) {
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(driver.Error(),
               "registrazione incompleta: registrati 0.5 s di 2.0 s della puntata (i file restano WAV validi fin lì)");
-    EXPECT_TRUE(wavtest::ReadWav(driver.Files()[0]).ok);
+    ExpectOneFileLasting(driver, 0.5);
   }
   {
     // The run ends before the director's wait is over.

@@ -229,6 +229,8 @@ TEST(WavScrittore, DataStopsAtTheLimitWithOneWarning) {
   const std::string warning = "[WavScrittore] " + file.string() +
                               ": raggiunto il limite di 4 GiB del formato WAV, i campioni successivi vengono scartati.";
   EXPECT_EQ(log.Warnings(), std::vector<std::string>{warning});
+  EXPECT_EQ(w.WriteError(), "reached the 4 GiB limit of the WAV format; later samples were dropped")
+      << "a recording missing samples is not a whole one";
 }
 
 TEST(WavScrittore, AFolderOrFileThatCannotBeMadeFailsTheStartNamingThePath) {
