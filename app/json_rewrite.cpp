@@ -161,8 +161,12 @@ class Rewriter {
   static std::optional<std::size_t> Match(const ojson& before, const ojson& after, std::size_t k,
                                           std::size_t& next) {
     const std::size_t n = before.size();
-    for (std::size_t m = next; m < n && m < next + kMatchWindow; ++m)
-      if (before[m] == after[k]) return next = m + 1, m;
+    for (std::size_t m = next; m < n && m < next + kMatchWindow; ++m) {
+      if (before[m] == after[k]) {
+        next = m + 1;
+        return m;
+      }
+    }
     if (next < n && before[next].type() == after[k].type() && !(k + 1 < after.size() && before[next] == after[k + 1]))
       return next++;
     return std::nullopt;

@@ -50,7 +50,11 @@ class ProcessFolder {
 
   // Names what the tests left in the home or the temporary folder; true when
   // they left nothing.
-  bool LeftNothing() const { return Empty(home_, "written into the home folder") & Empty(tmp_, "left behind"); }
+  bool LeftNothing() const {
+    const bool home = Empty(home_, "written into the home folder");
+    const bool tmp = Empty(tmp_, "left behind");
+    return home && tmp;
+  }
 
  private:
   static bool Empty(const fs::path& folder, const char* what) {
