@@ -5,6 +5,7 @@
 #include "engine/anim/anim_proxies.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
+#include "engine/render/render_world.h"
 
 namespace eng {
 

@@ -7,9 +7,11 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
+#include "engine/render/render_world.h"
 
 namespace eng {
-Engine::Engine(Mode mode) : scenes_(*this), routines_(time_), mode_(mode) {
+Engine::Engine(Mode mode)
+    : render_(std::make_unique<RenderWorld>()), scenes_(*this), routines_(time_), mode_(mode) {
   InstallCoreSystems();
   InstallModuleSystems(*this);
 }

@@ -40,13 +40,13 @@
 #include "engine/core/pass_list.h"
 #include "engine/core/scene.h"
 #include "engine/core/singletons.h"
-#include "engine/render/render_world.h"
 #include "engine/core/routine.h"
 
 namespace eng {
 
 class Component;
 class Object;
+class RenderWorld;
 struct OperationInfo;
 
 struct Time {
@@ -101,9 +101,10 @@ class Engine {
   // The per-world single instances (engine/core/singletons.h).
   Singletons& singletons() { return singletons_; }
   const Singletons& singletons() const { return singletons_; }
-  // What the engine shows; the front end reads render().packet().
-  RenderWorld& render() { return render_; }
-  const RenderWorld& render() const { return render_; }
+  // What the engine shows; the front end reads render().packet()
+  // (engine/render/render_world.h).
+  RenderWorld& render() { return *render_; }
+  const RenderWorld& render() const { return *render_; }
 
   // Input from the window or a test, delivered in the next frame's input phase.
   void PushInput(const InputEvent& event) { inputQueue_.push_back(event); }
@@ -176,7 +177,10 @@ class Engine {
 
   LogChannel log_;  // first: whatever is torn down after may still log
   Time time_;
-  RenderWorld render_;  // before the scenes: drawn components free their proxies as they go
+  // A member, not a service: it must outlive the scene manager (a member
+  // torn down after the destructor's body, where the services go), since
+  // drawn components free their proxies as they are destroyed.
+  std::unique_ptr<RenderWorld> render_;
   SceneManager scenes_;
   RoutineScheduler routines_;
   std::vector<InputEvent> inputQueue_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/reflection.h"
+#include "engine/render/render_world.h"
 #include "studio/logo_led_controller.h"
 #include "studio/logo_led_letter.h"
 #include "studio_test_support.h"
