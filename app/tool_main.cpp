@@ -3,6 +3,8 @@
 //
 //   quizshow-tool SvuotaFasi|SvuotaStacchetti|LeggiAncoreDalloStudio|CercaAttori|CercaTelecamere SCENE.json
 //   quizshow-tool reset SCENE.json PATH:Type
+//   quizshow-tool menu SCENE.json PATH:Type "Caption"   (a component's editor menu command)
+//   quizshow-tool set SCENE.json PATH:Type FIELD VALUE  (a designer field, clamped to its bounds)
 //   (--dry-run prints what would change and writes nothing)
 //   quizshow-tool describe Type      (what the designer view shows of a component type)
 //   quizshow-tool take-parse NAME
@@ -62,19 +64,64 @@ int RunCommand(const std::string& file, const std::string& command, bool dryRun)
   return app::WriteBack(edit, dryRun);
 }
 
-int RunReset(const std::string& file, const std::string& target, bool dryRun) {
+// The component named "PATH:Type" in the scene; null with the error printed.
+eng::Component* Target(app::EditableScene& edit, const std::string& target, const char* command) {
   const auto colon = target.rfind(':');
-  if (colon == std::string::npos) return Fail("reset takes PATH:Type, got '" + target + "'");
+  if (colon == std::string::npos) {
+    Fail(std::string(command) + " takes PATH:Type, got '" + target + "'");
+    return nullptr;
+  }
   const std::string path = target.substr(0, colon), typeName = target.substr(colon + 1);
   const eng::TypeInfo* type = eng::Registry::Get().Find(typeName);
-  if (!type) return Fail("unknown component type '" + typeName + "'");
+  if (!type) {
+    Fail("unknown component type '" + typeName + "'");
+    return nullptr;
+  }
+  eng::Object* object = edit.scene().Find(path);
+  if (!object) {
+    Fail(edit.file().string() + ": no object '" + path + "'");
+    return nullptr;
+  }
+  eng::Component* component = eng::FindComponent(*object, *type);
+  if (!component) Fail(edit.file().string() + ": no " + typeName + " on '" + path + "'");
+  return component;
+}
+
+int RunReset(const std::string& file, const std::string& target, bool dryRun) {
   eng::Engine engine(eng::Engine::Mode::Edit);
   app::EditableScene edit(engine, file);
-  eng::Object* object = edit.scene().Find(path);
-  if (!object) return Fail(file + ": no object '" + path + "'");
-  eng::Component* component = eng::FindComponent(*object, *type);
-  if (!component) return Fail(file + ": no " + typeName + " on '" + path + "'");
+  eng::Component* component = Target(edit, target, "reset");
+  if (!component) return 1;
   eng::NotifyEditorReset(*component);
+  return app::WriteBack(edit, dryRun);
+}
+
+int RunMenu(const std::string& file, const std::string& target, const std::string& caption, bool dryRun) {
+  eng::Engine engine(eng::Engine::Mode::Edit);
+  app::EditableScene edit(engine, file);
+  eng::Component* component = Target(edit, target, "menu");
+  if (!component) return 1;
+  std::string error;
+  const eng::MenuInfo* menu = eng::FindMenuCommand(*component->Type(), caption, error);
+  if (!menu) return Fail(error);
+  std::string report;
+  {
+    eng::LogCapture quiet;  // the command's report goes to the terminal; the log's copy is kept back
+    report = menu->run(*component);
+  }
+  if (!report.empty()) app::PrintLine(stdout, report);
+  return app::WriteBack(edit, dryRun);
+}
+
+int RunSet(const std::string& file, const std::string& target, const std::string& field, const std::string& text,
+           bool dryRun) {
+  eng::Engine engine(eng::Engine::Mode::Edit);
+  app::EditableScene edit(engine, file);
+  eng::Component* component = Target(edit, target, "set");
+  if (!component) return 1;
+  const eng::FieldSetResult r = eng::SetFieldValue(*component, field, eng::DesignerValue(text));
+  if (!r.ok) return Fail(r.error);
+  for (const std::string& c : r.clamped) app::PrintLine(stdout, "clamped " + c);
   return app::WriteBack(edit, dryRun);
 }
 
@@ -125,6 +172,19 @@ int main(int argc, char** argv) {
   reset->add_option("scene", file, "scene file")->required();
   reset->add_option("target", target, "PATH:Type, the object's path and the component's type")->required();
 
+  std::string caption;
+  CLI::App* menu = cli.add_subcommand("menu", "run a component's editor menu command, named by its caption");
+  menu->add_option("scene", file, "scene file")->required();
+  menu->add_option("target", target, "PATH:Type, the object's path and the component's type")->required();
+  menu->add_option("caption", caption, "the command's caption, as describe lists it")->required();
+
+  std::string field, value;
+  CLI::App* set = cli.add_subcommand("set", "set a designer field of a component, clamped to its bounds");
+  set->add_option("scene", file, "scene file")->required();
+  set->add_option("target", target, "PATH:Type, the object's path and the component's type")->required();
+  set->add_option("field", field, "the field, or field.member inside a record field")->required();
+  set->add_option("value", value, "the value as JSON (a bare text for a text field)")->required();
+
   std::string typeName;
   CLI::App* describe = cli.add_subcommand(
       "describe", "print a component type's fields (type, default, bounds, heading, tooltip), operations and menu");
@@ -155,6 +215,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (reset->parsed()) return RunReset(file, target, dryRun);
+    if (menu->parsed()) return RunMenu(file, target, caption, dryRun);
+    if (set->parsed()) return RunSet(file, target, field, value, dryRun);
     for (const char* name : kCommands)
       if (cli.got_subcommand(name)) return RunCommand(file, name, dryRun);
   } catch (const app::ToolError& e) {

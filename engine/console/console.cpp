@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/core/json_parse.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
@@ -249,13 +248,13 @@ ConsoleResult Help(std::string_view rest) {
       for (const TypeInfo* b = t->Base(); b && !any; b = b->Base()) any = !b->operations.empty();
       if (any) names += (names.empty() ? "" : ", ") + t->name;
     }
-    return {true, std::string(kUsage) + "\ntypes with operations (help Type for one): " + names};
+    return Ok(std::string(kUsage) + "\ntypes with operations (help Type for one): " + names);
   }
   const TypeInfo* type = Registry::Get().Find(std::string(rest));
   if (!type) return Fail("unknown type " + Quoted(rest));
   std::string text = DescribeType(*type);
   if (!text.empty() && text.back() == '\n') text.pop_back();
-  return {true, std::move(text)};
+  return Ok(std::move(text));
 }
 
 ConsoleResult Set(Engine& engine, std::string_view rest) {
@@ -266,13 +265,7 @@ ConsoleResult Set(Engine& engine, std::string_view rest) {
   std::string error;
   Component* target = Target(engine, a->path, *type, error);
   if (!target) return Fail(error);
-  json value;
-  try {
-    value = ParseJson(a->rest);
-  } catch (const JsonError&) {
-    value = Unquoted(a->rest);  // a bare text
-  }
-  FieldSetResult r = SetFieldValue(*target, a->member, std::move(value));
+  FieldSetResult r = SetFieldValue(*target, a->member, DesignerValue(a->rest));
   if (!r.ok) return Fail(r.error);
   std::string message = "set " + a->type + "." + a->member + " = " + r.value.dump() + " on " + target->object()->Path();
   for (const std::string& c : r.clamped) message += "\nclamped " + c;
@@ -287,14 +280,9 @@ ConsoleResult Menu(Engine& engine, std::string_view rest) {
   const TypeInfo* type = Registry::Get().Find(a->type);
   if (!type) return Fail("unknown type " + Quoted(a->type));
   const std::string caption = Unquoted(a->rest);
-  const MenuInfo* menu = type->FindMenu(caption);
-  if (!menu) {
-    std::string known;
-    for (const MenuInfo* m : type->AllMenu()) known += (known.empty() ? "" : ", ") + Quoted(m->caption);
-    return Fail(a->type + " has no menu command " + Quoted(caption) +
-                (known.empty() ? " (it has none)" : " (it has " + known + ")"));
-  }
   std::string error;
+  const MenuInfo* menu = FindMenuCommand(*type, caption, error);
+  if (!menu) return Fail(error);
   Component* target = Target(engine, a->path, *type, error);
   if (!target) return Fail(error);
   const std::string report = menu->run(*target);

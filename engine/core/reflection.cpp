@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
+#include "engine/core/json_parse.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -202,12 +204,16 @@ void ClampNumbers(const std::string& where, const std::optional<double>& lo, con
   }
   if (!value.is_number()) return;
   const double v = value.get<double>();
+  // An integer typed for a float field may meet a fractional bound: the bound stays whole only when it is.
+  const auto bound = [&](double b) {
+    return value.is_number_integer() && std::floor(b) == b ? json(static_cast<int64_t>(b)) : json(b);
+  };
   if (lo && v < *lo) {
     out.push_back(where + ": " + Number(v) + " is below the minimum " + Number(*lo) + ", set to " + Number(*lo));
-    value = value.is_number_integer() ? json(static_cast<int64_t>(*lo)) : json(*lo);
+    value = bound(*lo);
   } else if (hi && v > *hi) {
     out.push_back(where + ": " + Number(v) + " is above the maximum " + Number(*hi) + ", set to " + Number(*hi));
-    value = value.is_number_integer() ? json(static_cast<int64_t>(*hi)) : json(*hi);
+    value = bound(*hi);
   }
 }
 
@@ -353,6 +359,23 @@ FieldSetResult SetFieldValue(Component& component, const std::string& field, jso
   r.ok = true;
   NotifyDesignerChanged(component);
   return r;
+}
+
+json DesignerValue(std::string_view text) {
+  try {
+    return ParseJson(text);
+  } catch (const JsonError&) {
+    return std::string(text);
+  }
+}
+
+const MenuInfo* FindMenuCommand(const TypeInfo& type, std::string_view caption, std::string& error) {
+  if (const MenuInfo* m = type.FindMenu(caption)) return m;
+  std::string known;
+  for (const MenuInfo* m : type.AllMenu()) known += (known.empty() ? "\"" : ", \"") + m->caption + "\"";
+  error = type.name + " has no menu command \"" + std::string(caption) + "\"" +
+          (known.empty() ? " (it has none)" : " (it has " + known + ")");
+  return nullptr;
 }
 
 namespace {

@@ -167,6 +167,12 @@ struct FieldSetResult {
   json value;                        // the value as stored
 };
 FieldSetResult SetFieldValue(Component& component, const std::string& field, json value);
+// A value as a designer types it: JSON ("0.5", "[1, 2]", "\"a b\""), else the bare text.
+json DesignerValue(std::string_view text);
+
+// The menu command of that caption on the type; null with `error` saying
+// which captions the type has when there is none.
+const MenuInfo* FindMenuCommand(const TypeInfo& type, std::string_view caption, std::string& error);
 
 // The designer's view of a type as text: its fields in declaration order
 // (bases first) with type, default, bounds, heading, tooltip, hidden ones

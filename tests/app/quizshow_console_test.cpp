@@ -58,4 +58,30 @@ TEST(QuizshowConsole, TypedStudioCommandsRunAndSayWhatHappened) {
   SDL_FreeSurface(png);
 }
 
+// In edit mode the console runs a component's menu command by caption,
+// shows a type's designer view and clamps a value it sets.
+TEST(QuizshowConsole, InEditModeMenuCommandsRunByCaptionAndSetValuesAreClamped) {
+  TempDir dir;
+  const fs::path script = dir / "script.json";
+  apptest::WriteFile(script, R"([
+    {"at": 0.1, "key": "F1"},
+    {"at": 0.2, "text": "menu Studio/Monitor/Canvas Monitor 2/Fondale:KenBurnsEffect \"Reset Image\""},
+    {"at": 0.3, "key": "Enter"},
+    {"at": 0.4, "text": "set Studio/Logo:LogoLedController.runningStep -1"},
+    {"at": 0.5, "key": "Enter"},
+    {"at": 0.6, "text": "help LogoLedController"},
+    {"at": 0.7, "key": "Enter"},
+    {"at": 0.8, "quit": true}
+  ])");
+  const auto r = apptest::RunQuizshow({"--headless", "--edit", "--scene", "Studio", "--data-dir", (dir / "data").string(),
+                                       "--dt", "0.015625", "--input", script.string()},
+                                      dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* line : {
+           "[info] console: ran KenBurnsEffect \"Reset Image\" on Studio/Monitor/Canvas Monitor 2/Fondale\n",
+           "[warning] console: clamped runningStep: -1 is below the minimum 0.01, set to 0.01\n",
+       })
+    EXPECT_TRUE(Has(r.err, line)) << line << r.err;
+}
+
 }  // namespace

@@ -103,6 +103,7 @@ TEST_F(Designer, SettingAValueClampsItToItsBoundsAndSaysSo) {
   const std::vector<Case> cases = {
       {"speed", 0.5, 0.5, {}},
       {"speed", 0.0, 0.01f, {"speed: 0 is below the minimum 0.01, set to 0.01"}},
+      {"speed", 0, 0.01f, {"speed: 0 is below the minimum 0.01, set to 0.01"}},  // typed as an integer
       {"count", 12, 10, {"count: 12 is above the maximum 10, set to 10"}},
       {"count", -1, 0, {"count: -1 is below the minimum 0, set to 0"}},
       {"span", json::array({2, 1}), json::array({2, 2}), {"span: max 1 is below min 2, set to 2"}},
