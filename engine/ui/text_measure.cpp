@@ -74,11 +74,14 @@ bool TextMeasure::Fits(std::string_view utf8, const TextStyle& style, Vec2 box) 
 }
 
 float TextMeasure::FitFontSize(std::string_view utf8, const TextStyle& style, Vec2 box, float minSize) const {
+  // Sizes from a damaged file stay in a range the search can count through.
+  constexpr float kLargestSearched = 4096;
   TextStyle at = style;
-  if (minSize >= style.fontSize || Fits(utf8, at, box)) return style.fontSize;
+  if (!std::isfinite(style.fontSize) || !(minSize < style.fontSize) || Fits(utf8, at, box)) return style.fontSize;
   // Binary search over whole sizes: a smaller font never needs more room.
-  float fits = minSize;
-  int low = static_cast<int>(std::ceil(minSize)), high = static_cast<int>(std::ceil(style.fontSize)) - 1;
+  float fits = std::max(minSize, std::min(1.0f, style.fontSize));
+  int low = static_cast<int>(std::ceil(std::max(minSize, 1.0f)));
+  int high = static_cast<int>(std::min(std::ceil(style.fontSize) - 1, kLargestSearched));
   while (low <= high) {
     const int mid = low + (high - low) / 2;
     at.fontSize = static_cast<float>(mid);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -180,6 +181,7 @@ std::string Picture(const Object& o) {
 struct ScreenSize {
   float w, h;
 };
+void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
 class EpisodeGraphicsLayout : public ::testing::TestWithParam<ScreenSize> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,15 @@ TEST_F(UiLabel, BestFitTakesTheLargestSizeThatFitsWithoutBreakingAWord) {
     EXPECT_FLOAT_EQ(label->DrawnFontSize(), c.drawn);
     EXPECT_EQ(label->TextBounds().Size(), ApproximateTextSize(c.text, {c.drawn, false, c.wrap ? 200.0f : 0}));
   }
+  // Sizes from a damaged file: a finite size to draw at, found in bounded time.
+  label->SetText("abcdefghij");
+  label->wrap = true;
+  label->bestFit = true;
+  label->fontSize = 1e30f;
+  label->minFontSize = -5;
+  EXPECT_FLOAT_EQ(label->DrawnFontSize(), 36);
+  label->minFontSize = std::nanf("");
+  EXPECT_FLOAT_EQ(label->DrawnFontSize(), 1e30f) << "no minimum: no shrinking";
 }
 
 TEST_F(UiLabel, BestFitIsFoundInScreenPixelsAndDrawnAtThem) {
