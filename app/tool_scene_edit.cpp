@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/json_rewrite.h"
@@ -56,8 +57,11 @@ ojson Ordered(const eng::json& value, const ojson* old) {
         if (!out.contains(it.key())) out[it.key()] = Ordered(*it, nullptr);
       return out;
     }
-    default:
-      return ojson::parse(value.dump());  // a scalar
+    case eng::json::value_t::string: return value.get<std::string>();
+    case eng::json::value_t::boolean: return value.get<bool>();
+    case eng::json::value_t::number_integer: return value.get<std::int64_t>();
+    case eng::json::value_t::number_unsigned: return value.get<std::uint64_t>();
+    default: return nullptr;
   }
 }
 
