@@ -72,7 +72,8 @@ void RecordSession::ShowProgress(bool last) {
   const double time = last ? driver_->RecordedTime() : driver_->EpisodeTime();
   const long step = tty_ ? static_cast<long>(std::floor(time * 10))
                          : (length > 0 ? static_cast<long>(std::floor(time / length * 10)) : 0);
-  if (step == shown_ && !last) return;
+  // The last line ends a terminal's rewritten line; in a log it is only new if its step is.
+  if (step == shown_ && (!last || !tty_)) return;
   shown_ = step;
   std::fprintf(progress_, "%sregistrazione: %.1f s / %.1f s%s", tty_ ? "\r" : "", time, length,
                tty_ && !last ? "" : "\n");

@@ -186,9 +186,9 @@ void WavScrittore::Scrivi(std::span<const float> data, int ch) {
   if (ch <= 0) return;
   std::lock_guard lock(gate_);
   if (!attivo_) return;
-  const int64_t posizione = std::max<int64_t>(0, FramesOf(clock_.DspTime() - dspInizio_, sampleRate_));
+  const int64_t position = std::max<int64_t>(0, FramesOf(clock_.DspTime() - dspInizio_, sampleRate_));
   Blocco blocco;
-  blocco.silenzio = std::max<int64_t>(0, posizione - frameAccodati_);
+  blocco.silenzio = std::max<int64_t>(0, position - frameAccodati_);
   const size_t frames = data.size() / static_cast<size_t>(ch);
   const size_t out = static_cast<size_t>(channels_);
   if (ch == channels_) {
@@ -207,7 +207,7 @@ void WavScrittore::Scrivi(std::span<const float> data, int ch) {
 
 void WavScrittore::Svuota() {
   if (fd_ < 0) return;
-  const int64_t prima = frameScritti_;
+  const int64_t before = frameScritti_;
   Blocco blocco;
   while (coda_.try_dequeue(blocco)) {
     TakenOver(&coda_);
@@ -215,7 +215,7 @@ void WavScrittore::Svuota() {
     if (blocco.silenzio > 0) ScriviSilenzio(blocco.silenzio);
     WriteSamples(blocco.dati.data(), static_cast<int64_t>(blocco.dati.size()) / channels_);
   }
-  if (fd_ >= 0 && frameScritti_ != prima) {
+  if (fd_ >= 0 && frameScritti_ != before) {
     FlushBuffer();
     ScriviHeader();
   }
@@ -331,8 +331,8 @@ void WavScrittore::Ferma() {
   }
   Svuota();
   if (fd_ < 0) return;
-  const int64_t finale = FramesOf(stop - dspInizio_, sampleRate_);
-  if (frameScritti_ < finale) ScriviSilenzio(finale - frameScritti_);
+  const int64_t stopFrames = FramesOf(stop - dspInizio_, sampleRate_);
+  if (frameScritti_ < stopFrames) ScriviSilenzio(stopFrames - frameScritti_);
   FlushBuffer();
   ScriviHeader();
   Close();
