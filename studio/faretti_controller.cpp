@@ -6,7 +6,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
-#include "studio/intensity_routines.h"
 #include "studio/studio_time.h"
 #include "studio/tv_studio_light.h"
 
@@ -42,50 +41,12 @@ void FarettiController::FindLights() {
   if (!lights.empty()) defaultColor = lights.front()->MaterialColor();
 }
 
-void FarettiController::ApplyAll() {
-  for (auto& l : lights)
-    if (TvStudioLight* light = l.get()) light->Apply(true);
-}
-
-TvStudioLight* FarettiController::LightAt(int index) const {
-  if (index < 0 || index >= Count()) return nullptr;
-  return lights[static_cast<size_t>(index)].get();
-}
-
 bool FarettiController::CanAnimate() const {
   eng::Component* host = host_.get();
   return host && IsPlaying(*host) && host->IsActiveAndEnabled();
 }
 
-// ---- slots -----------------------------------------------------------------
-
-void FarettiController::StartEffect(Effects& map, int index, Routine routine) {
-  if (!CanAnimate()) return;
-  StopEffect(map, index);
-  // The handle goes into the slot before the first step runs is not possible
-  // (StartRoutine runs it); a first step that ends the routine leaves a
-  // finished handle, which stopping later ignores.
-  map[index] = host_->StartRoutine(std::move(routine));
-}
-
-void FarettiController::StopEffect(Effects& map, int index) {
-  auto it = map.find(index);
-  if (it == map.end()) return;
-  Stop(it->second);
-  map.erase(it);
-}
-
-void FarettiController::Stop(eng::RoutineHandle& handle) {
-  if (handle)
-    if (eng::Component* host = host_.get()) host->StopRoutine(handle);
-}
-
-void FarettiController::StopIntensityEffects() {
-  Stop(sequenceEffect_);
-  sequenceEffect_.Reset();
-  for (auto& [index, handle] : intensityEffects_) Stop(handle);
-  intensityEffects_.clear();
-}
+// ---- colours ---------------------------------------------------------------
 
 void FarettiController::StopColorEffects() {
   StopColorSequence();
@@ -98,42 +59,12 @@ void FarettiController::StopColorSequence() {
   colorSequenceEffect_.Reset();
 }
 
-void FarettiController::SetLightOff(int index) {
-  StopEffect(intensityEffects_, index);
-  if (TvStudioLight* light = LightAt(index)) light->intensity = 0;
-}
-
-bool FarettiController::IntensitySequenceRunning() const {
-  return host_ && host_->IsRoutineRunning(sequenceEffect_);
-}
 bool FarettiController::ColorSequenceRunning() const {
   return host_ && host_->IsRoutineRunning(colorSequenceEffect_);
 }
 
-// ---- instant ---------------------------------------------------------------
-
-void FarettiController::SetMaster(float value) { masterIntensity = std::max(0.0f, value); }
-
-void FarettiController::SetIntensity(int index, float value) {
-  TvStudioLight* light = LightAt(index);
-  if (!light) return;
-  StopEffect(intensityEffects_, index);
-  light->intensity = std::max(0.0f, value);
-}
-
-void FarettiController::SetAllIntensity(float value) {
-  StopIntensityEffects();
-  for (auto& l : lights)
-    if (TvStudioLight* light = l.get()) light->intensity = std::max(0.0f, value);
-}
-
-float FarettiController::GetIntensity(int index) const {
-  const TvStudioLight* light = LightAt(index);
-  return light ? light->intensity : 0;
-}
-
 void FarettiController::SetColor(int index, Color value) {
-  TvStudioLight* light = LightAt(index);
+  TvStudioLight* light = ItemAt(index);
   if (!light) return;
   StopEffect(colorEffects_, index);
   light->color = value;
@@ -146,7 +77,7 @@ void FarettiController::SetAllColor(Color value) {
 }
 
 Color FarettiController::GetColor(int index) const {
-  const TvStudioLight* light = LightAt(index);
+  const TvStudioLight* light = ItemAt(index);
   return light ? light->color : Color{0, 0, 0, 1};
 }
 
@@ -165,40 +96,13 @@ void FarettiController::StopAllEffects() {
     }
 }
 
-// ---- timed -----------------------------------------------------------------
-
-void FarettiController::FadeTo(int index, float target, float seconds) {
-  if (TvStudioLight* light = LightAt(index))
-    StartEffect(intensityEffects_, index, FadeIntensity<TvStudioLight>(light, target, seconds));
-}
-
-void FarettiController::FadeAllTo(float target, float seconds) {
-  for (int i = 0; i < Count(); ++i) FadeTo(i, target, seconds);
-}
-
 void FarettiController::FadeColor(int index, Color target, float seconds) {
-  if (TvStudioLight* light = LightAt(index)) StartEffect(colorEffects_, index, ColorRoutine(light, target, seconds));
+  if (TvStudioLight* light = ItemAt(index)) StartEffect(colorEffects_, index, ColorRoutine(light, target, seconds));
 }
 
 void FarettiController::FadeAllColor(Color target, float seconds) {
   StopColorSequence();  // also outside play
   for (int i = 0; i < Count(); ++i) FadeColor(i, target, seconds);
-}
-
-void FarettiController::Flicker(int index, float seconds) {
-  if (TvStudioLight* light = LightAt(index))
-    StartEffect(intensityEffects_, index,
-                FlickerIntensity<TvStudioLight>(light, seconds, animationIntensity, defaultIntensity));
-}
-
-void FarettiController::FlickerAll() {
-  for (int i = 0; i < Count(); ++i) Flicker(i, flickerTime);
-}
-
-void FarettiController::Blink(int index, int times, float interval) {
-  if (TvStudioLight* light = LightAt(index))
-    StartEffect(intensityEffects_, index,
-                BlinkIntensity<TvStudioLight>(light, times, interval, animationIntensity, defaultIntensity));
 }
 
 Routine FarettiController::ColorRoutine(Ref<TvStudioLight> light, Color target, float seconds) {

@@ -11,9 +11,11 @@
 // sequence and one colour sequence for the whole set; a new operation stops
 // what it overrides.
 //
-// Every index is checked against the current list, and list entries whose
-// light is gone are skipped, also by the sequences while the list changes
-// under them.
+// The levels, the per-light intensity effects, the intensity sequence slot
+// and the running light are the lamp bank's (lamp_bank.h); the colours are
+// this controller's own. Every index is checked against the current list,
+// and list entries whose light is gone are skipped, also by the sequences
+// while the list changes under them.
 #include <map>
 #include <string>
 #include <vector>
@@ -24,10 +26,10 @@
 #include "engine/core/math.h"
 #include "engine/core/enum_range.h"
 #include "engine/core/routine.h"
+#include "studio/lamp_bank.h"
+#include "studio/tv_studio_light.h"
 
 namespace studio {
-
-class TvStudioLight;
 
 // The designer values, stored with the scene as part of the studio root.
 struct FarettiSettings {
@@ -57,11 +59,11 @@ struct FarettiSettings {
   std::vector<eng::Ref<TvStudioLight>> lights;
 };
 
-class FarettiController : public FarettiSettings {
+class FarettiController : public FarettiSettings, public LampBank<FarettiController, TvStudioLight> {
  public:
   FarettiController() = default;
   // A copy (a cloned root) takes the designer values only: it is unbound.
-  FarettiController(const FarettiController& other) : FarettiSettings(other) {}
+  FarettiController(const FarettiController& other) : FarettiSettings(other), LampBank(other) {}
   FarettiController& operator=(const FarettiController& other) {
     FarettiSettings::operator=(other);
     return *this;
@@ -70,77 +72,44 @@ class FarettiController : public FarettiSettings {
   // Set-up and discovery (editor and play).
   void Init(eng::Component* owner);
   void FindLights();
-  void ApplyAll();
-  int Count() const { return static_cast<int>(lights.size()); }
 
-  // Instant levels and colours (editor and play).
-  void SetMaster(float value);
-  void SetIntensity(int index, float value);
-  void SetAllIntensity(float value);
-  float GetIntensity(int index) const;
+  // Colours (editor and play), beside the bank's levels.
   void SetColor(int index, eng::Color value);
   void SetAllColor(eng::Color value);
   eng::Color GetColor(int index) const;
-  void TurnOn(int index) { SetIntensity(index, defaultIntensity); }
-  void TurnOff(int index) { SetIntensity(index, 0); }
-  void TurnOnAll() { SetAllIntensity(defaultIntensity); }
-  void TurnOffAll() { SetAllIntensity(0); }
   void ResetColors() { SetAllColor(defaultColor); }
   void SetAllPaletteColor(int paletteIndex);
   void StopAllEffects();
 
-  // Timed effects (play only, with the host active and enabled).
-  void FadeTo(int index, float target, float seconds);
-  void FadeIn(int index) { FadeTo(index, defaultIntensity, fadeTime); }
-  void FadeOut(int index) { FadeTo(index, 0, fadeTime); }
-  void FadeAllTo(float target, float seconds);
-  void FadeInAll() { FadeAllTo(defaultIntensity, fadeTime); }
-  void FadeOutAll() { FadeAllTo(0, fadeTime); }
+  // Timed colour effects (play only, with the host active and enabled).
   void FadeColor(int index, eng::Color target, float seconds);
   void FadeAllColor(eng::Color target, float seconds);
-  void Flicker(int index, float seconds);
-  void Flicker(int index) { Flicker(index, flickerTime); }
-  void FlickerAll();
-  void Blink(int index, int times, float interval);
 
   // Sequences.
   void PlayOneByOne();
-  void PlayRunningLight();
   void PlayColorCycle();
   void PlayRandomColors();
 
   // For tests and tools: whether a sequence slot holds a running routine.
-  bool IntensitySequenceRunning() const;
+  bool IntensitySequenceRunning() const { return SequenceRunning(); }
   bool ColorSequenceRunning() const;
 
  private:
-  using Effects = std::map<int, eng::RoutineHandle>;
-
+  friend class LampBank<FarettiController, TvStudioLight>;
+  std::vector<eng::Ref<TvStudioLight>>& Items() { return lights; }
+  const std::vector<eng::Ref<TvStudioLight>>& Items() const { return lights; }
+  eng::Component* Host() const { return host_.get(); }
   bool CanAnimate() const;
-  // The light at `index`, or null when the index is outside the list or
-  // the entry's light is gone.
-  TvStudioLight* LightAt(int index) const;
-  bool IsValid(int index) const { return LightAt(index) != nullptr; }
-  void StartEffect(Effects& map, int index, eng::Routine routine);
-  void StopEffect(Effects& map, int index);
-  void Stop(eng::RoutineHandle& handle);
-  void StopIntensityEffects();
+  void StopForAll() { StopIntensityEffects(); }
   void StopColorEffects();
   void StopColorSequence();
-  void SetLightOff(int index);
 
   eng::Routine ColorRoutine(eng::Ref<TvStudioLight> light, eng::Color target, float seconds);
-  eng::Routine OneByOneRoutine();
-  eng::Routine RunningRoutine();
   eng::Routine ColorCycleRoutine();
   eng::Routine RandomColorsRoutine();
 
   eng::Ref<eng::Component> host_;
-  // Present from construction, so the instant setters of a root that was
-  // never enabled have maps to stop in.
-  Effects intensityEffects_;
   Effects colorEffects_;
-  eng::RoutineHandle sequenceEffect_;
   eng::RoutineHandle colorSequenceEffect_;
 };
 

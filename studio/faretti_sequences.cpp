@@ -1,5 +1,6 @@
 // The four preset animations of the spotlight set: two intensity sequences
-// sharing one slot, two colour sequences sharing the other.
+// sharing one slot (the lamp bank's one by one and running light), two
+// colour sequences sharing the other.
 #include <algorithm>
 
 #include "studio/faretti_controller.h"
@@ -9,18 +10,13 @@
 namespace studio {
 
 using eng::Routine;
-using Loop = FarettiSettings::SequenceLoop;
 
+// The step is fixed for the run; the flicker flag, the loop mode and the
+// step the flicker length follows are read as they are used.
 void FarettiController::PlayOneByOne() {
-  if (!CanAnimate()) return;
-  StopIntensityEffects();
-  sequenceEffect_ = host_->StartRoutine(OneByOneRoutine());
-}
-
-void FarettiController::PlayRunningLight() {
-  if (!CanAnimate()) return;
-  StopIntensityEffects();
-  sequenceEffect_ = host_->StartRoutine(RunningRoutine());
+  StartSequence(OneByOneRoutine(oneByOneStep, [this] {
+    return OneByOnePass{oneByOneFlicker, static_cast<LampLoop>(oneByOneLoop), oneByOneStep};
+  }));
 }
 
 void FarettiController::PlayColorCycle() {
@@ -33,66 +29,6 @@ void FarettiController::PlayRandomColors() {
   if (!CanAnimate() || palette.empty()) return;
   StopColorEffects();
   colorSequenceEffect_ = host_->StartRoutine(RandomColorsRoutine());
-}
-
-Routine FarettiController::OneByOneRoutine() {
-  const float step = oneByOneStep;  // fixed for the run
-  for (auto& l : lights)
-    if (TvStudioLight* light = l.get()) light->intensity = 0;
-  for (;;) {
-    if (lights.empty()) {
-      sequenceEffect_.Reset();
-      co_return;
-    }
-    // The count is read at every step: the list may change under the run.
-    for (int i = 0; i < Count(); ++i) {
-      if (oneByOneFlicker) Flicker(i, std::min(flickerTime, 2 * oneByOneStep));
-      else if (TvStudioLight* light = LightAt(i)) light->intensity = animationIntensity;
-      co_await eng::Seconds(step);
-    }
-    if (oneByOneLoop == Loop::Yoyo) {
-      for (int i = Count() - 1; i >= 0; --i) {
-        SetLightOff(i);
-        co_await eng::Seconds(step);
-      }
-    } else if (oneByOneLoop == Loop::Restart) {
-      for (int i = 0; i < Count(); ++i) SetLightOff(i);
-      co_await eng::Seconds(step);
-    } else {
-      // Flickering lights settle at defaultIntensity by themselves.
-      if (!oneByOneFlicker) FadeAllTo(defaultIntensity, fadeTime);
-      sequenceEffect_.Reset();
-      co_return;
-    }
-  }
-}
-
-Routine FarettiController::RunningRoutine() {
-  const int count = Count();  // fixed for the run; entries past the list are skipped
-  if (count == 0) {
-    sequenceEffect_.Reset();
-    co_return;
-  }
-  const float step = runningStep;
-  int current = 0, direction = 1;
-  for (;;) {
-    for (int j = 0; j < count; ++j)
-      if (TvStudioLight* light = LightAt(j)) light->intensity = j == current ? animationIntensity : 0;
-    co_await eng::Seconds(step);
-    const int next = current + direction;
-    if (next >= 0 && next < count) {
-      current = next;
-    } else if (runningLoop == Loop::Restart) {
-      current = 0;
-    } else if (runningLoop == Loop::Yoyo && count >= 2) {
-      direction = -direction;
-      current += direction;
-    } else {
-      if (TvStudioLight* light = LightAt(current)) light->intensity = runningLastStaysOn ? defaultIntensity : 0;
-      sequenceEffect_.Reset();
-      co_return;
-    }
-  }
 }
 
 Routine FarettiController::ColorCycleRoutine() {

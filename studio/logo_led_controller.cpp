@@ -4,14 +4,10 @@
 
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
-#include "studio/intensity_routines.h"
 #include "studio/logo_led_letter.h"
 #include "studio/studio_time.h"
 
 namespace studio {
-
-using eng::Ref;
-using eng::Routine;
 
 void LogoLedController::OnEnable() {
   if (letters.empty()) FindLetters();
@@ -32,98 +28,17 @@ void LogoLedController::FindLetters() {
   }
 }
 
-LogoLedLetter* LogoLedController::LetterAt(int index) const {
-  if (index < 0 || index >= Count()) return nullptr;
-  return letters[static_cast<size_t>(index)].get();
-}
+bool LogoLedController::ExclamationRunning() const { return IsRoutineRunning(*exclamationEffect_); }
 
-bool LogoLedController::SignEffectRunning() const { return IsRoutineRunning(fx_->sign); }
-bool LogoLedController::ExclamationRunning() const { return IsRoutineRunning(fx_->exclamation); }
-
-void LogoLedController::ApplyAll() {
-  for (auto& l : letters)
-    if (LogoLedLetter* letter = l.get()) letter->Apply(true);
-}
-
-// ---- slots -----------------------------------------------------------------
-
-void LogoLedController::StartLetterEffect(int index, Routine routine) {
-  if (!IsPlaying(*this)) return;
-  StopLetterEffect(index);
-  fx_->letters[index] = StartRoutine(std::move(routine));
-}
-
-void LogoLedController::StopLetterEffect(int index) {
-  auto it = fx_->letters.find(index);
-  if (it == fx_->letters.end()) return;
-  StopRoutine(it->second);
-  fx_->letters.erase(it);
-}
-
-void LogoLedController::SetLetterOff(int index) {
-  StopLetterEffect(index);
-  if (LogoLedLetter* letter = LetterAt(index)) letter->intensity = 0;
-}
-
-void LogoLedController::StopEffects() {
-  StopRoutine(fx_->sign);
-  StopRoutine(fx_->exclamation);
-  for (auto& [index, handle] : fx_->letters) StopRoutine(handle);
-  fx_->letters.clear();
-}
-
-// ---- levels ----------------------------------------------------------------
-
-void LogoLedController::SetMaster(float value) { masterIntensity = std::max(0.0f, value); }
-
-void LogoLedController::SetIntensity(int index, float value) {
-  LogoLedLetter* letter = LetterAt(index);
-  if (!letter) return;
-  StopLetterEffect(index);
-  letter->intensity = std::max(0.0f, value);
-}
-
-void LogoLedController::SetAllIntensity(float value) {
-  StopEffects();
-  for (auto& l : letters)
-    if (LogoLedLetter* letter = l.get()) letter->intensity = std::max(0.0f, value);
-}
-
-float LogoLedController::GetIntensity(int index) const {
-  const LogoLedLetter* letter = LetterAt(index);
-  return letter ? letter->intensity : 0;
+void LogoLedController::StopForAll() {
+  StopIntensityEffects();
+  StopRoutine(*exclamationEffect_);
 }
 
 void LogoLedController::StopAllEffects() {
-  StopEffects();
+  StopForAll();
   for (auto& l : letters)
     if (LogoLedLetter* letter = l.get()) letter->intensity = defaultIntensity;
-}
-
-// ---- per-letter effects ----------------------------------------------------
-
-void LogoLedController::FadeTo(int index, float target, float seconds) {
-  if (LogoLedLetter* letter = LetterAt(index))
-    StartLetterEffect(index, FadeIntensity<LogoLedLetter>(letter, target, seconds));
-}
-
-void LogoLedController::FadeAllTo(float target, float seconds) {
-  for (int i = 0; i < Count(); ++i) FadeTo(i, target, seconds);
-}
-
-void LogoLedController::Flicker(int index, float seconds) {
-  if (LogoLedLetter* letter = LetterAt(index))
-    StartLetterEffect(index, FlickerIntensity<LogoLedLetter>(letter, seconds, animationIntensity, defaultIntensity));
-}
-
-void LogoLedController::FlickerAll() {
-  for (int i = 0; i < Count(); ++i) Flicker(i, flickerTime);
-}
-
-void LogoLedController::Blink(int index, int times, float interval) {
-  if (LogoLedLetter* letter = LetterAt(index))
-    StartLetterEffect(index,
-                      BlinkIntensity<LogoLedLetter>(letter, times, interval, animationIntensity, defaultIntensity));
 }
 
 // ---- registration ----------------------------------------------------------
@@ -190,9 +105,9 @@ void LogoLedController::Describe(eng::TypeBuilder<LogoLedController>& t) {
       .Op("FadeOut", &C::FadeOut)
       .Op("FadeInAll", &C::FadeInAll)
       .Op("FadeOutAll", &C::FadeOutAll)
-      .Op("Flicker", static_cast<void (C::*)(int)>(&C::Flicker))
+      .Op<void(int)>("Flicker", &C::Flicker)
       .Op("FlickerAll", &C::FlickerAll)
-      .Op("Chase", static_cast<void (C::*)(float)>(&C::Chase))
+      .Op<void(float)>("Chase", &C::Chase)
       .Op("PlayOneByOne", &C::PlayOneByOne)
       .Op("PlayRunningLight", &C::PlayRunningLight)
       .Op("PlayExclamationBlink", &C::PlayExclamationBlink)

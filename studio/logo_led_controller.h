@@ -6,8 +6,11 @@
 // sequences (one by one, chase, running light) beside the exclamation-mark
 // blink. Effects only write the letters' `intensity`; the letters show it.
 //
-// Every index is checked against the current list and missing entries are
-// skipped, also by the sequences while the list changes under them.
+// The levels, the per-letter effects, the sequence slot and its one by one
+// and running light are the lamp bank's (lamp_bank.h); the exclamation
+// blink is the sign's own. Every index is checked against the current list
+// and missing entries are skipped, also by the sequences while the list
+// changes under them.
 // Runs in the editor too.
 #include <map>
 #include <string>
@@ -17,14 +20,17 @@
 #include "engine/core/entity.h"
 #include "engine/core/reflection.h"
 #include "engine/core/routine.h"
-#include "studio/unshared.h"
 #include "engine/core/enum_range.h"
+#include "studio/lamp_bank.h"
+#include "studio/logo_led_letter.h"
+#include "studio/studio_time.h"
+#include "studio/unshared.h"
 
 namespace studio {
 
-class LogoLedLetter;
-
-class LogoLedController : public eng::Component {
+class LogoLedController : public eng::Component,
+                          public LampMaster<LogoLedLetter>,
+                          public LampBank<LogoLedController, LogoLedLetter> {
  public:
   enum class RunningLoop : int { None = 0, Restart = 1, Yoyo = 2 };
 
@@ -50,42 +56,24 @@ class LogoLedController : public eng::Component {
   // Lights (filled automatically)
   std::vector<eng::Ref<LogoLedLetter>> letters;
 
-  int Count() const { return static_cast<int>(letters.size()); }
   void FindLetters();
-  void SetMaster(float value);
-  void SetIntensity(int index, float value);
-  void SetAllIntensity(float value);
-  float GetIntensity(int index) const;
-  void TurnOn(int index) { SetIntensity(index, defaultIntensity); }
-  void TurnOff(int index) { SetIntensity(index, 0); }
-  void TurnOnAll() { SetAllIntensity(defaultIntensity); }
-  void TurnOffAll() { SetAllIntensity(0); }
-  void FadeTo(int index, float target, float seconds);
-  void FadeIn(int index) { FadeTo(index, defaultIntensity, fadeTime); }
-  void FadeOut(int index) { FadeTo(index, 0, fadeTime); }
-  void FadeAllTo(float target, float seconds);
-  void FadeInAll() { FadeAllTo(defaultIntensity, fadeTime); }
-  void FadeOutAll() { FadeAllTo(0, fadeTime); }
-  void Flicker(int index, float seconds);
-  void Flicker(int index) { Flicker(index, flickerTime); }
-  void FlickerAll();
-  void Blink(int index, int times, float interval);
   void Chase(float delayBetweenLetters, bool flickerEachLetter);
   void Chase(float delayBetweenLetters) { Chase(delayBetweenLetters, true); }
   void PlayOneByOne();
-  void PlayRunningLight();
   void PlayExclamationBlink();
   void StopAllEffects();
-  void ApplyAll();
 
   // The letter at `index`, or null when the index is outside the list or
   // its entry is missing.
-  LogoLedLetter* LetterAt(int index) const;
+  LogoLedLetter* LetterAt(int index) const { return ItemAt(index); }
   bool IsValid(int index) const { return LetterAt(index) != nullptr; }
 
   // For tests and tools: whether the slots hold a running routine.
-  bool SignEffectRunning() const;
+  bool SignEffectRunning() const { return SequenceRunning(); }
   bool ExclamationRunning() const;
+
+  // The master brightness every letter below the sign multiplies in.
+  const float& MasterIntensity() const override { return masterIntensity; }
 
   static void Describe(eng::TypeBuilder<LogoLedController>& t);
 
@@ -96,22 +84,19 @@ class LogoLedController : public eng::Component {
   void OnAnimationApplied() override { ApplyAll(); }
 
  private:
-  void StartLetterEffect(int index, eng::Routine routine);
-  void StopLetterEffect(int index);
-  void SetLetterOff(int index);
-  void StopEffects();
-  void StartSign(eng::Routine routine);
+  friend class LampBank<LogoLedController, LogoLedLetter>;
+  std::vector<eng::Ref<LogoLedLetter>>& Items() { return letters; }
+  const std::vector<eng::Ref<LogoLedLetter>>& Items() const { return letters; }
+  eng::Component* Host() { return this; }
+  const eng::Component* Host() const { return this; }
+  bool CanAnimate() const { return IsPlaying(*this); }
+  // Stops the sequence, the exclamation blink and every letter's effect.
+  void StopForAll();
+  void StartOneByOne(float step, bool flicker, RunningLoop loop);
 
-  eng::Routine OneByOneRoutine(float step, bool flicker, RunningLoop loop);
-  eng::Routine RunningRoutine();
   eng::Routine ExclamationRoutine(std::vector<eng::Ref<LogoLedLetter>> marks);
 
-  struct Effects {
-    std::map<int, eng::RoutineHandle> letters;  // at most one per letter index
-    eng::RoutineHandle sign;                    // one by one, chase or running light
-    eng::RoutineHandle exclamation;
-  };
-  Unshared<Effects> fx_;
+  Unshared<eng::RoutineHandle> exclamationEffect_;
 };
 
 QS_ENUM_RANGE(LogoLedController::RunningLoop, None, Yoyo)

@@ -1,5 +1,5 @@
-// The LED sign's sign-wide sequences: one by one (and the chase), the
-// running light, and the exclamation-mark blink beside them.
+// The LED sign's sign-wide sequences: one by one (and the chase) and the
+// running light (the lamp bank's), and the exclamation-mark blink beside them.
 #include <algorithm>
 
 #include "engine/core/object.h"
@@ -12,92 +12,30 @@ namespace studio {
 using eng::Ref;
 using eng::Routine;
 
-void LogoLedController::StartSign(Routine routine) {
-  if (!IsPlaying(*this)) return;
-  StopEffects();
-  fx_->sign = StartRoutine(std::move(routine));
-  // A run that ended within its first step (no letters) leaves no handle.
-  if (!IsRoutineRunning(fx_->sign)) fx_->sign.Reset();
+// Step, flicker flag and loop mode are fixed for the run.
+void LogoLedController::StartOneByOne(float step, bool flicker, RunningLoop loop) {
+  const OneByOnePass pass{flicker, static_cast<LampLoop>(loop), step};
+  StartSequence(OneByOneRoutine(step, [pass] { return pass; }));
 }
 
-void LogoLedController::PlayOneByOne() { StartSign(OneByOneRoutine(oneByOneStep, oneByOneFlicker, oneByOneLoop)); }
+void LogoLedController::PlayOneByOne() { StartOneByOne(oneByOneStep, oneByOneFlicker, oneByOneLoop); }
 
 void LogoLedController::Chase(float delayBetweenLetters, bool flickerEachLetter) {
-  StartSign(OneByOneRoutine(delayBetweenLetters, flickerEachLetter, RunningLoop::None));
+  StartOneByOne(delayBetweenLetters, flickerEachLetter, RunningLoop::None);
 }
-
-void LogoLedController::PlayRunningLight() { StartSign(RunningRoutine()); }
 
 void LogoLedController::PlayExclamationBlink() {
   if (!IsPlaying(*this)) return;
-  StopRoutine(fx_->exclamation);
+  StopRoutine(*exclamationEffect_);
   std::vector<Ref<LogoLedLetter>> marks;
   for (int i = 0; i < Count(); ++i) {
     LogoLedLetter* letter = LetterAt(i);
     if (!letter || letter->object()->name.find(exclamationKeyword) == std::string::npos) continue;
-    StopLetterEffect(i);
+    StopItemEffect(i);
     marks.emplace_back(letter);
   }
-  fx_->exclamation = StartRoutine(ExclamationRoutine(std::move(marks)));
-  if (!IsRoutineRunning(fx_->exclamation)) fx_->exclamation.Reset();
-}
-
-Routine LogoLedController::OneByOneRoutine(float step, bool flicker, RunningLoop loop) {
-  for (auto& l : letters)
-    if (LogoLedLetter* letter = l.get()) letter->intensity = 0;
-  for (;;) {
-    if (Count() == 0) {
-      fx_->sign.Reset();
-      co_return;
-    }
-    // The number of letters is read at every step.
-    for (int i = 0; i < Count(); ++i) {
-      if (flicker) Flicker(i, std::min(flickerTime, 2 * step));
-      else if (LogoLedLetter* letter = LetterAt(i)) letter->intensity = animationIntensity;
-      co_await eng::Seconds(step);
-    }
-    if (loop == RunningLoop::Yoyo) {
-      for (int j = Count() - 1; j >= 0; --j) {
-        SetLetterOff(j);
-        co_await eng::Seconds(step);
-      }
-    } else if (loop == RunningLoop::Restart) {
-      for (int j = 0; j < Count(); ++j) SetLetterOff(j);
-      co_await eng::Seconds(step);
-    } else {
-      if (!flicker) FadeAllTo(defaultIntensity, fadeTime);
-      fx_->sign.Reset();
-      co_return;
-    }
-  }
-}
-
-Routine LogoLedController::RunningRoutine() {
-  const int n = Count();  // fixed for the run; positions past the list are skipped
-  if (n == 0) {
-    fx_->sign.Reset();
-    co_return;
-  }
-  const float step = runningStep;
-  int current = 0, direction = 1;
-  for (;;) {
-    for (int k = 0; k < n; ++k)
-      if (LogoLedLetter* letter = LetterAt(k)) letter->intensity = k == current ? animationIntensity : 0;
-    co_await eng::Seconds(step);
-    const int next = current + direction;
-    if (next >= 0 && next < n) {
-      current = next;
-    } else if (runningLoop == RunningLoop::Restart) {
-      current = 0;
-    } else if (runningLoop == RunningLoop::Yoyo && n >= 2) {
-      direction = -direction;
-      current += direction;
-    } else {
-      if (LogoLedLetter* letter = LetterAt(current)) letter->intensity = runningLastStaysOn ? defaultIntensity : 0;
-      fx_->sign.Reset();
-      co_return;
-    }
-  }
+  *exclamationEffect_ = StartRoutine(ExclamationRoutine(std::move(marks)));
+  if (!IsRoutineRunning(*exclamationEffect_)) exclamationEffect_->Reset();
 }
 
 Routine LogoLedController::ExclamationRoutine(std::vector<Ref<LogoLedLetter>> marks) {
@@ -109,7 +47,7 @@ Routine LogoLedController::ExclamationRoutine(std::vector<Ref<LogoLedLetter>> ma
   for (int k = 0;; ++k) {
     if (exclamationBlinks != 0 && k >= exclamationBlinks) {
       setAll(defaultIntensity);
-      fx_->exclamation.Reset();
+      exclamationEffect_->Reset();
       co_return;
     }
     setAll(0);

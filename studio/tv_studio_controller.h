@@ -24,7 +24,7 @@ namespace studio {
 class LogoLedController;
 class TalvorinMonitorCanvasRig;
 
-class TvStudioController : public eng::Component {
+class TvStudioController : public eng::Component, public LampMaster<TvStudioLight> {
  public:
   FarettiController faretti;
   eng::Ref<eng::Object> conduttoreAnchor;
@@ -60,6 +60,9 @@ class TvStudioController : public eng::Component {
 
   // Editor menu command "Find Lights": rediscovers the spotlights.
   void FindLights() { faretti.FindLights(); }
+
+  // The master brightness every spotlight below the root multiplies in.
+  const float& MasterIntensity() const override { return faretti.masterIntensity; }
 
   // Private designer fields, for the registry.
   static void Describe(eng::TypeBuilder<TvStudioController>& t);

@@ -11,6 +11,8 @@
 #include "engine/render/render_world.h"
 #include "studio/logo_led_controller.h"
 #include "studio/logo_led_letter.h"
+#include "studio/tv_studio_controller.h"
+#include "studio/tv_studio_light.h"
 #include "studio_test_support.h"
 
 using namespace eng;
@@ -115,6 +117,26 @@ TEST(LogoLed, ANaNFactorLeftAsItWasIsWrittenOnce) {
   s.w.Step(3);
   EXPECT_EQ(r->BlockWrites(), before + 1);
   EXPECT_EQ(s.w.engine.render().packet().serial, serial);
+}
+
+// A lamp multiplies in the master of its own kind of owner only: a letter
+// under the studio root alone, or a spotlight under the sign alone, uses 1.
+TEST(LogoLed, ALampTakesTheMasterOfItsOwnKindOfOwnerOnly) {
+  World w;
+  Object* root = w.Make("Studio");
+  root->AddComponent<studio::TvStudioController>()->faretti.masterIntensity = 0;
+  Object* sign = w.Make("Logo", root);
+  sign->AddComponent<LogoLedController>()->masterIntensity = 2;
+  Renderer* letter = w.MakeRenderer("A_Colore", sign, EmissiveMaterial({1, 1, 1, 1}));
+  Renderer* stray = w.MakeRenderer("Solo_Colore", root, EmissiveMaterial({1, 1, 1, 1}));
+  stray->object()->AddComponent<LogoLedLetter>();
+  Renderer* spot = w.MakeRenderer("Faretto", sign, EmissiveMaterial({1, 1, 1, 1}));
+  spot->object()->AddComponent<studio::TvStudioLight>();
+  root->SetActive(true);
+  sign->SetActive(true);
+  EXPECT_EQ(Emission(*letter), (Color{2, 2, 2, 2})) << "the sign's master";
+  EXPECT_EQ(Emission(*stray), (Color{1, 1, 1, 1})) << "no sign above: 1, whatever the root's";
+  EXPECT_EQ(Emission(*spot), (Color{0, 0, 0, 0})) << "the root's master, not the nearer sign's";
 }
 
 TEST(LogoLed, LevelOperationsIgnoreBadIndicesAndClamp) {
