@@ -130,8 +130,9 @@ DANCERS = [(-6.4, 0, 2.2), (6.4, 0, 2.2)]  # the centre of each pair
 PODIUM = {"size": (2.0, 1.1, 0.7), "z": -0.05}
 
 
-WALL_HEIGHT = 7.2
-FLOOR_Z = (-3.5, WALL)  # front edge, back
+WALL_HEIGHT = 7.2   # the lit wall; above it the studio goes up, dark, to its grid
+STUDIO_HEIGHT = 12
+FLOOR_Z = (-12, WALL)  # from behind the cameras to the back wall
 
 
 def spans(start, end, count):
@@ -141,8 +142,8 @@ def spans(start, end, count):
 
 
 def set_pieces():
-    """The floor, the back and side walls, the host's riser and the truss the
-    lamps hang from: plain boxes (a renderer's scale is its size). The walls
+    """The floor, the back and side walls, the host's riser, the truss the
+    lamps hang from (flown from the grid above) and that grid: plain boxes (a renderer's scale is its size). The walls
     and the truss come in panels, so each panel is drawn in its own depth
     order among what stands before it."""
     z0, z1 = FLOOR_Z
@@ -151,18 +152,25 @@ def set_pieces():
     for n, (x, width) in enumerate(spans(-9, 9, 6), 1):
         pieces.append(obj(f"Parete {n}", [renderer("Parete")], position=(x, WALL_HEIGHT / 2, WALL + 0.1),
                           scale=(width, WALL_HEIGHT, 0.2)))
+    for n, (x, width) in enumerate(spans(-9, 9, 3), 1):
+        pieces.append(obj(f"Parete Alta {n}", [renderer("Soffitto")],
+                          position=(x, (WALL_HEIGHT + STUDIO_HEIGHT) / 2, WALL + 0.1),
+                          scale=(width, STUDIO_HEIGHT - WALL_HEIGHT, 0.2)))
     for side, x in (("Sx", -9.1), ("Dx", 9.1)):
-        for n, (z, depth) in enumerate(spans(z0, z1, 4), 1):
+        for n, (z, depth) in enumerate(spans(z0, z1, 6), 1):
             pieces.append(obj(f"Quinta {side} {n}", [renderer("Parete")], position=(x, WALL_HEIGHT / 2, z),
                               scale=(0.2, WALL_HEIGHT, depth)))
+            pieces.append(obj(f"Quinta Alta {side} {n}", [renderer("Soffitto")],
+                              position=(x, (WALL_HEIGHT + STUDIO_HEIGHT) / 2, z),
+                              scale=(0.2, STUDIO_HEIGHT - WALL_HEIGHT, depth)))
     pieces.append(obj("Pedana", [renderer("Pedana")], position=(HOST[0], HOST[1] / 2, HOST[2]),
                       scale=(2.2, HOST[1], 1.6)))
     for n, (x, length) in enumerate(spans(-8.4, 8.4, 4), 1):
         pieces.append(obj(f"Americana {n}", [renderer("Struttura")], position=(x, TRUSS_Y, TRUSS_Z),
                           scale=(length, 0.25, 0.25)))
-    for side, x in (("Sx", -8.4), ("Dx", 8.4)):
-        pieces.append(obj("Montante " + side, [renderer("Struttura")], position=(x, TRUSS_Y / 2, TRUSS_Z),
-                          scale=(0.25, TRUSS_Y, 0.25)))
+    for n, (x, length) in enumerate(spans(-8.4, 8.4, 4), 1):  # the grid higher up, unlit
+        pieces.append(obj(f"Graticcio {n}", [renderer("Struttura")], position=(x, STUDIO_HEIGHT - 2.5, WALL - 2),
+                          scale=(length, 0.2, 0.2)))
     return pieces
 
 
@@ -309,7 +317,7 @@ regia = obj("Regia", [
 
 # Flat colours of the set pieces (the lamps' and the letters' materials glow
 # and are authored apart).
-MATERIALS = {"Pavimento": [0.16, 0.13, 0.22, 1], "Parete": [0.09, 0.07, 0.17, 1], "Pedana": [0.55, 0.45, 0.2, 1],
+MATERIALS = {"Pavimento": [0.16, 0.13, 0.22, 1], "Parete": [0.09, 0.07, 0.17, 1], "Soffitto": [0.05, 0.04, 0.09, 1], "Pedana": [0.55, 0.45, 0.2, 1],
              "Podio": [0.12, 0.2, 0.55, 1]}
 
 
