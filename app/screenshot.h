@@ -1,4 +1,8 @@
 #pragma once
+// PNG screenshots of what the front end drew, for --screenshot and input
+// scripts: the renderer's whole output, read back as 32-bit ARGB pixels and
+// written as a PNG file (replacing one already there). Main thread, between
+// drawing a frame and presenting it.
 #include <SDL2/SDL.h>
 
 #include <string>

@@ -1,4 +1,8 @@
 #pragma once
+// Judging a typed answer (the clue game's answer field): whether what the
+// player typed matches one of an item's accepted answers, and whether a
+// submission is blank and so ignored. Pure functions of their texts; no
+// locale, no state, safe on any thread.
 
 #include <span>
 #include <string>
