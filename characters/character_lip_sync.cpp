@@ -74,7 +74,7 @@ void CharacterLipSync::LoadCues() {
     parseError_.clear();
     try {
       if (!rhubarbJson->found) throw CueFileError("file '" + rhubarbJson->name + "' non trovato o troppo grande");
-      cues_ = ReadCueFile(rhubarbJson->text);
+      cues_ = ReadCueFile(rhubarbJson->text, rhubarbJson->name + ".json");
     } catch (const CueFileError& e) {
       cues_.clear();
       parseError_ = e.what();

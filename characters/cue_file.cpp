@@ -5,26 +5,21 @@
 #include <nlohmann/json.hpp>
 
 #include "characters/face_rig.h"
+#include "engine/core/json_parse.h"
+#include "engine/core/text_excerpt.h"
 
 namespace characters {
 namespace {
 
-constexpr int kMaxDepth = 16;  // a cue file is three levels deep
+constexpr std::size_t kMaxDepth = 16;  // a cue file is three levels deep
 
 using json = nlohmann::json;
 
-json Parse(const std::string& text) {
+json Parse(const std::string& text, const std::string& file) {
   try {
-    return json::parse(text, [](int depth, json::parse_event_t, json&) {
-      if (depth > kMaxDepth) throw CueFileError("JSON troppo annidato");
-      return true;
-    });
-  } catch (const json::parse_error& e) {
-    throw CueFileError("JSON malformato al byte " + std::to_string(e.byte));
-  } catch (const json::out_of_range&) {
-    throw CueFileError("numero fuori intervallo nel JSON");
-  } catch (const json::exception& e) {
-    throw CueFileError(std::string("JSON non leggibile: ") + e.what());
+    return eng::ParseJson(text, kMaxDepth);
+  } catch (const eng::JsonError& e) {  // syntax, a key twice, too deep, a number out of range
+    throw CueFileError(std::string("JSON malformato: ") + e.what() + " (" + eng::Excerpt(file) + ")");
   }
 }
 
@@ -38,23 +33,28 @@ float Time(const json& cue, const char* key) {
 
 }  // namespace
 
-std::vector<Cue> ReadCueFile(const std::string& text) {
-  const json root = Parse(text);
-  if (!root.is_object()) throw CueFileError(kCuesMissing);
+std::vector<Cue> ReadCueFile(const std::string& text, const std::string& file) {
+  const json root = Parse(text, file);
+  const std::string missing = std::string(kCuesMissing) + " (" + eng::Excerpt(file) + ")";
+  if (!root.is_object()) throw CueFileError(missing);
   auto list = root.find("mouthCues");
-  if (list == root.end() || !list->is_array() || list->empty()) throw CueFileError(kCuesMissing);
+  if (list == root.end() || !list->is_array() || list->empty()) throw CueFileError(missing);
   std::vector<Cue> cues;
   cues.reserve(list->size());
   float last = 0;
   for (const json& j : *list) {
-    if (!j.is_object()) throw CueFileError(kCuesInvalid);
+    const auto invalid = [&] {
+      return CueFileError(std::string(kCuesInvalid) + " (" + eng::Excerpt(file) + ", mouthCues[" +
+                          std::to_string(cues.size()) + "])");
+    };
+    if (!j.is_object()) throw invalid();
     Cue c;
     c.start = Time(j, "start");
     c.end = Time(j, "end");
     auto value = j.find("value");
     if (value != j.end() && value->is_string()) c.value = value->get<std::string>();
     // NaN fails every comparison, so a missing or non-finite time lands here too.
-    if (!(c.start >= last) || !(c.end > c.start) || IsBlank(c.value)) throw CueFileError(kCuesInvalid);
+    if (!(c.start >= last) || !(c.end > c.start) || IsBlank(c.value)) throw invalid();
     last = c.end;
     cues.push_back(std::move(c));
   }

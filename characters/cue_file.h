@@ -25,8 +25,10 @@ class CueFileError : public std::runtime_error {
 inline constexpr const char* kCuesMissing = "mouthCues assente o vuoto";
 inline constexpr const char* kCuesInvalid = "Intervalli mouthCues non validi o sovrapposti";
 
-// Throws CueFileError; malformed or too deeply nested JSON is refused too.
-std::vector<Cue> ReadCueFile(const std::string& text);
+// Throws CueFileError, whose reason ends by naming `file` (and the cue, for a
+// bad one: "(cues.json, mouthCues[3])"); malformed JSON, a key twice in one
+// object and too deep a nesting are refused too.
+std::vector<Cue> ReadCueFile(const std::string& text, const std::string& file);
 
 // The cue letter at time `t` (start included, end excluded); "X" in gaps,
 // outside the cues and for no cues.

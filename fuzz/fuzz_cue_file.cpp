@@ -20,7 +20,7 @@ void Check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   try {
-    const auto cues = characters::ReadCueFile(text);
+    const auto cues = characters::ReadCueFile(text, "fuzz.json");
     Check(!cues.empty());
     float last = 0;
     for (const auto& c : cues) {

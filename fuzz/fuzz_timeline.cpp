@@ -31,6 +31,7 @@ void CheckRules(const eng::TimelineAsset& t) {
       lastEnd = c.end;
     }
     for (size_t i = 1; i < track.signals.size(); ++i) Check(track.signals[i - 1].time <= track.signals[i].time);
+    for (const auto& s : track.signals) Check(s.time <= t.Duration() || t.Duration() > 0);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/engine.h"
+#include "engine/core/text_excerpt.h"
 #include "engine/storage/resources.h"
 
 namespace eng {
@@ -18,7 +19,14 @@ class Reader {
   [[noreturn]] void Fail(const std::string& place, const std::string& what) const {
     throw AssetError(file_ + ": " + (place.empty() ? std::string("top level") : place) + ": " + what);
   }
-  const json& Object(const json& j, const std::string& place) const {
+  // An object, whose members other than `known` are named in a warning.
+  const json& Object(const json& j, const std::string& place, std::initializer_list<std::string_view> known) const {
+    if (!j.is_object()) Fail(place, "expected an object, found " + JsonTypeName(j));
+    WarnUnknownMembers(j, file_, place, known);
+    return j;
+  }
+  // An object of any members (parameters by name).
+  const json& Map(const json& j, const std::string& place) const {
     if (!j.is_object()) Fail(place, "expected an object, found " + JsonTypeName(j));
     return j;
   }
@@ -62,7 +70,7 @@ class Reader {
 std::string Index(const std::string& place, size_t i) { return place + "[" + std::to_string(i) + "]"; }
 
 ClipCurve ReadCurve(const Reader& r, const json& j, const std::string& place) {
-  r.Object(j, place);
+  r.Object(j, place, {"path", "property", "keys"});
   ClipCurve c;
   if (const json* p = r.Member(j, "path")) c.path = r.Text(*p, Reader::Join(place, "path"));
   const std::string propPlace = Reader::Join(place, "property");
@@ -71,7 +79,7 @@ ClipCurve ReadCurve(const Reader& r, const json& j, const std::string& place) {
     if (rest == "x") return 0;
     if (rest == "y") return 1;
     if (rest == "z") return 2;
-    r.Fail(propPlace, "unknown axis in '" + prop + "'");
+    r.Fail(propPlace, "unknown axis in '" + Excerpt(prop) + "'");
   };
   if (prop.starts_with("blendShape.") && prop.size() > 11) {
     c.target = ClipCurve::Target::BlendShape;
@@ -83,7 +91,7 @@ ClipCurve ReadCurve(const Reader& r, const json& j, const std::string& place) {
     c.target = ClipCurve::Target::LocalEulerAngles;
     c.axis = axisOf(prop.substr(17));
   } else {
-    r.Fail(propPlace, "unknown property '" + prop + "'");
+    r.Fail(propPlace, "unknown property '" + Excerpt(prop) + "'");
   }
   const std::string keysPlace = Reader::Join(place, "keys");
   const json& keys = r.Array(r.Required(j, "keys", place), keysPlace);
@@ -102,7 +110,7 @@ ClipCurve ReadCurve(const Reader& r, const json& j, const std::string& place) {
 
 std::string LoadNamed(Resources& resources, const std::string& name, const char* what) {
   auto text = resources.LoadText(name);
-  if (!text) throw AssetError(std::string(what) + " '" + name + "' not found");
+  if (!text) throw AssetError(std::string(what) + " '" + Excerpt(name) + "' not found");
   return std::move(*text);
 }
 
@@ -127,7 +135,7 @@ int AnimatorLayer::FindState(const std::string& state) const {
 std::shared_ptr<const AnimationClip> ReadAnimationClip(const std::string& text, const std::string& file) {
   Reader r(file);
   const json root = ParseAssetJson(text, file);
-  r.Object(root, "");
+  r.Object(root, "", {"length", "loop", "curves"});
   auto clip = std::make_shared<AnimationClip>();
   clip->name = std::filesystem::path(file).stem().string();
   if (const json* l = r.Member(root, "length")) clip->length = r.Number(*l, "length");
@@ -144,12 +152,13 @@ std::shared_ptr<const AnimatorController> ReadAnimatorController(Resources& reso
                                                                  const std::string& file) {
   Reader r(file);
   const json root = ParseAssetJson(text, file);
-  r.Object(root, "");
+  r.Object(root, "", {"parameters", "layers"});
   auto ctl = std::make_shared<AnimatorController>();
   ctl->name = std::filesystem::path(file).stem().string();
   if (const json* ps = r.Member(root, "parameters")) {
-    r.Object(*ps, "parameters");
-    for (auto& [key, value] : ps->items()) ctl->parameters.emplace_back(key, r.Bool(value, "parameters." + key));
+    r.Map(*ps, "parameters");
+    for (auto& [key, value] : ps->items())
+      ctl->parameters.emplace_back(key, r.Bool(value, "parameters." + Excerpt(key)));
   }
   auto known = [&](const std::string& p) {
     return std::any_of(ctl->parameters.begin(), ctl->parameters.end(), [&](auto& e) { return e.first == p; });
@@ -157,7 +166,7 @@ std::shared_ptr<const AnimatorController> ReadAnimatorController(Resources& reso
   const json& layers = r.Array(r.Required(root, "layers", ""), "layers");
   for (size_t li = 0; li < layers.size(); ++li) {
     const std::string lp = Index("layers", li);
-    const json& lj = r.Object(layers[li], lp);
+    const json& lj = r.Object(layers[li], lp, {"name", "ikPass", "states", "defaultState", "transitions"});
     AnimatorLayer layer;
     if (const json* n = r.Member(lj, "name")) layer.name = r.Text(*n, Reader::Join(lp, "name"));
     if (const json* ik = r.Member(lj, "ikPass")) layer.ikPass = r.Bool(*ik, Reader::Join(lp, "ikPass"));
@@ -166,7 +175,7 @@ std::shared_ptr<const AnimatorController> ReadAnimatorController(Resources& reso
     if (states.empty()) r.Fail(sp, "a layer needs at least one state");
     for (size_t si = 0; si < states.size(); ++si) {
       const std::string p = Index(sp, si);
-      const json& sj = r.Object(states[si], p);
+      const json& sj = r.Object(states[si], p, {"name", "speed", "clip"});
       AnimatorState s;
       s.name = r.Text(r.Required(sj, "name", p), Reader::Join(p, "name"));
       if (s.name.empty() || layer.FindState(s.name) >= 0) r.Fail(Reader::Join(p, "name"), "state names must be unique and not empty");
@@ -184,28 +193,29 @@ std::shared_ptr<const AnimatorController> ReadAnimatorController(Resources& reso
     if (const json* d = r.Member(lj, "defaultState")) {
       const std::string name = r.Text(*d, Reader::Join(lp, "defaultState"));
       layer.defaultState = layer.FindState(name);
-      if (layer.defaultState < 0) r.Fail(Reader::Join(lp, "defaultState"), "no state '" + name + "'");
+      if (layer.defaultState < 0) r.Fail(Reader::Join(lp, "defaultState"), "no state '" + Excerpt(name) + "'");
     }
     if (const json* ts = r.Member(lj, "transitions")) {
       const std::string tp = Reader::Join(lp, "transitions");
       r.Array(*ts, tp);
       for (size_t ti = 0; ti < ts->size(); ++ti) {
         const std::string p = Index(tp, ti);
-        const json& tj = r.Object((*ts)[ti], p);
+        const json& tj = r.Object((*ts)[ti], p, {"from", "to", "when", "duration", "exitTime"});
         AnimatorTransition t;
         const std::string from = r.Text(r.Required(tj, "from", p), Reader::Join(p, "from"));
         if (from != "*") {
           t.from = layer.FindState(from);
-          if (t.from < 0) r.Fail(Reader::Join(p, "from"), "no state '" + from + "'");
+          if (t.from < 0) r.Fail(Reader::Join(p, "from"), "no state '" + Excerpt(from) + "'");
         }
         const std::string to = r.Text(r.Required(tj, "to", p), Reader::Join(p, "to"));
         t.to = layer.FindState(to);
-        if (t.to < 0) r.Fail(Reader::Join(p, "to"), "no state '" + to + "'");
+        if (t.to < 0) r.Fail(Reader::Join(p, "to"), "no state '" + Excerpt(to) + "'");
         if (const json* w = r.Member(tj, "when")) {
-          r.Object(*w, Reader::Join(p, "when"));
+          r.Map(*w, Reader::Join(p, "when"));
           for (auto& [key, value] : w->items()) {
-            if (!known(key)) r.Fail(Reader::Join(p, "when." + key), "no parameter '" + key + "'");
-            t.when.emplace_back(key, r.Bool(value, Reader::Join(p, "when." + key)));
+            const std::string place = Reader::Join(p, "when." + Excerpt(key));
+            if (!known(key)) r.Fail(place, "no parameter '" + Excerpt(key) + "'");
+            t.when.emplace_back(key, r.Bool(value, place));
           }
         }
         if (const json* d = r.Member(tj, "duration")) t.duration = std::max(0.0f, r.Number(*d, Reader::Join(p, "duration")));

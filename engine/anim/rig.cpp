@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_parse.h"
+#include "engine/core/log.h"
+#include "engine/core/text_excerpt.h"
 #include "engine/storage/resources.h"
 
 namespace eng {
@@ -42,15 +45,17 @@ std::shared_ptr<const Mesh> Rig::FindMesh(const std::string& mesh) const {
 
 json ParseAssetJson(const std::string& text, const std::string& file, int maxDepth) {
   try {
-    return json::parse(text, [&](int depth, json::parse_event_t event, json& value) {
-      if (depth > maxDepth) throw AssetError(file + ": nesting deeper than " + std::to_string(maxDepth));
-      if (event == json::parse_event_t::value && value.is_number_float() && !std::isfinite(value.get<double>()))
-        throw AssetError(file + ": number out of range");
-      return true;
-    });
-  } catch (const json::exception& e) {
+    return ParseJson(text, static_cast<std::size_t>(maxDepth));
+  } catch (const JsonError& e) {
     throw AssetError(file + ": " + e.what());
   }
+}
+
+void WarnUnknownMembers(const json& object, const std::string& file, const std::string& place,
+                        std::initializer_list<std::string_view> known) {
+  for (const std::string& key : UnknownMembers(object, known))
+    Log::Warning("[Asset] " + file + ": " + (place.empty() ? std::string("top level") : place) +
+                 ": unknown member \"" + Excerpt(key) + "\", ignored");
 }
 
 namespace {
@@ -64,6 +69,7 @@ namespace {
 std::shared_ptr<const Rig> ReadRig(const std::string& text, const std::string& file) {
   const json root = ParseAssetJson(text, file);
   if (!root.is_object()) Fail(file, "top level", "expected an object, found " + JsonTypeName(root));
+  WarnUnknownMembers(root, file, "", {"meshes", "humanoid"});
   auto rig = std::make_shared<Rig>();
   rig->name = std::filesystem::path(file).stem().string();
   if (auto it = root.find("meshes"); it != root.end()) {
@@ -72,12 +78,13 @@ std::shared_ptr<const Rig> ReadRig(const std::string& text, const std::string& f
       const json& m = (*it)[i];
       const std::string place = "meshes[" + std::to_string(i) + "]";
       if (!m.is_object()) Fail(file, place, "expected an object, found " + JsonTypeName(m));
+      WarnUnknownMembers(m, file, place, {"name", "blendShapes"});
       auto mesh = std::make_shared<Mesh>();
       auto name = m.find("name");
       if (name == m.end() || !name->is_string() || name->get<std::string>().empty())
         Fail(file, place + ".name", "expected a mesh name");
       mesh->name = name->get<std::string>();
-      if (rig->FindMesh(mesh->name)) Fail(file, place + ".name", "mesh '" + mesh->name + "' named twice");
+      if (rig->FindMesh(mesh->name)) Fail(file, place + ".name", "mesh '" + Excerpt(mesh->name) + "' named twice");
       mesh->asset = rig->name + "/" + mesh->name;
       if (auto shapes = m.find("blendShapes"); shapes != m.end()) {
         if (!shapes->is_array()) Fail(file, place + ".blendShapes", "expected an array, found " + JsonTypeName(*shapes));
@@ -98,7 +105,7 @@ std::shared_ptr<const Rig> ReadRig(const std::string& text, const std::string& f
       int found = -1;
       for (int b = 0; b < static_cast<int>(HumanBone::Count); ++b)
         if (key == HumanBoneName(static_cast<HumanBone>(b))) found = b;
-      if (found < 0) Fail(file, "humanoid." + key, "unknown bone");
+      if (found < 0) Fail(file, "humanoid." + Excerpt(key), "unknown bone");
       if (!value.is_string()) Fail(file, "humanoid." + key, "expected an object path, found " + JsonTypeName(value));
       rig->humanoid[static_cast<size_t>(found)] = value.get<std::string>();
     }
@@ -108,7 +115,7 @@ std::shared_ptr<const Rig> ReadRig(const std::string& text, const std::string& f
 
 std::shared_ptr<const Rig> LoadRig(Resources& resources, const std::string& name) {
   auto text = resources.LoadText(name);
-  if (!text) throw AssetError("rig '" + name + "' not found");
+  if (!text) throw AssetError("rig '" + Excerpt(name) + "' not found");
   return ReadRig(*text, name + ".json");
 }
 
@@ -120,14 +127,14 @@ void Codec<std::shared_ptr<const Mesh>>::Read(const json& j, LoadContext& ctx, s
   if (!j.is_string()) ctx.Fail("expected a mesh \"rig/mesh\", found " + JsonTypeName(j));
   const std::string ref = j.get<std::string>();
   const size_t slash = ref.find('/');
-  if (slash == std::string::npos) ctx.Fail("expected a mesh \"rig/mesh\", found '" + ref + "'");
+  if (slash == std::string::npos) ctx.Fail("expected a mesh \"rig/mesh\", found '" + Excerpt(ref) + "'");
   try {
     auto rig = LoadRig(Resources::Of(ctx.engine()), ref.substr(0, slash));
     out = rig->FindMesh(ref.substr(slash + 1));
   } catch (const AssetError& e) {
     ctx.Fail(e.what());
   }
-  if (!out) ctx.Fail("rig '" + ref.substr(0, slash) + "' has no mesh '" + ref.substr(slash + 1) + "'");
+  if (!out) ctx.Fail("rig '" + Excerpt(ref.substr(0, slash)) + "' has no mesh '" + Excerpt(ref.substr(slash + 1)) + "'");
 }
 
 json Codec<std::shared_ptr<const Mesh>>::Write(const std::shared_ptr<const Mesh>& mesh) {

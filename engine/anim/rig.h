@@ -7,11 +7,13 @@
 // where bone paths are relative to the object that carries the Animator.
 // Scene files name a mesh as "<rig>/<mesh>".
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/codec.h"
@@ -63,10 +65,14 @@ class AssetError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Parses JSON text for the asset readers: malformed text, nesting deeper
-// than `maxDepth` and numbers that are not finite are an AssetError naming
-// `file`.
+// Parses JSON text for the asset readers (engine/core/json_parse.h):
+// malformed text, a key twice in one object, nesting deeper than `maxDepth`
+// and numbers that are not finite are an AssetError naming `file`.
 json ParseAssetJson(const std::string& text, const std::string& file, int maxDepth = 32);
+// Warns, naming the file and the place ("" is the top level), of each member
+// of `object` not in `known`: the readers ignore them.
+void WarnUnknownMembers(const json& object, const std::string& file, const std::string& place,
+                        std::initializer_list<std::string_view> known);
 
 // Parses a rig from JSON text; `file` names it in errors. Throws AssetError.
 std::shared_ptr<const Rig> ReadRig(const std::string& text, const std::string& file);

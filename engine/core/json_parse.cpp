@@ -1,5 +1,6 @@
 #include "engine/core/json_parse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -116,6 +117,13 @@ nlohmann::json ParseJson(std::string_view text, std::size_t maxDepth) { return P
 
 nlohmann::ordered_json ParseOrderedJson(std::string_view text, std::size_t maxDepth) {
   return Parse<nlohmann::ordered_json>(text, maxDepth);
+}
+
+std::vector<std::string> UnknownMembers(const nlohmann::json& object, std::initializer_list<std::string_view> known) {
+  std::vector<std::string> unknown;
+  for (const auto& [key, value] : object.items())
+    if (std::find(known.begin(), known.end(), key) == known.end()) unknown.push_back(key);
+  return unknown;
 }
 
 }  // namespace eng

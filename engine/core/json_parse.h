@@ -7,9 +7,12 @@
 // a nesting bound, checked as the text is read (in one pass, whatever the
 // size), so a hostile file is refused before it is built.
 #include <cstddef>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,5 +33,10 @@ nlohmann::json ParseJson(std::string_view text, std::size_t maxDepth = kUnbounde
 // The same, keeping each object's keys in the order the text gives them (for
 // a tool that writes the text back).
 nlohmann::ordered_json ParseOrderedJson(std::string_view text, std::size_t maxDepth = kUnboundedNesting);
+
+// The keys of `object` (an object) that are not in `known`, in key order: a
+// reader that ignores extra members names them in a warning, so a misspelt
+// one does not go unseen.
+std::vector<std::string> UnknownMembers(const nlohmann::json& object, std::initializer_list<std::string_view> known);
 
 }  // namespace eng

@@ -1,11 +1,12 @@
 #include "engine/render/material.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_read.h"
+#include "engine/core/json_parse.h"
+#include "engine/core/text_excerpt.h"
 #include "engine/render/property_id.h"
 #include "engine/storage/resources.h"
 
@@ -46,6 +47,8 @@ void Material::DisableKeyword(std::string_view keyword) { std::erase(keywords_, 
 
 namespace {
 
+constexpr std::size_t kMaxNesting = 8;  // a colour in "colors" is three levels deep
+
 [[noreturn]] void Fail(const std::string& file, const std::string& place, const std::string& what) {
   throw MaterialError(file + ": " + place + ": " + what);
 }
@@ -67,8 +70,8 @@ Color ReadColor(const json& j, const std::string& file, const std::string& place
 std::shared_ptr<Material> Material::Parse(const std::string& name, std::string_view text, const std::string& file) {
   json doc;
   try {
-    doc = json::parse(text);
-  } catch (const json::exception& e) {  // syntax, and numbers too large to hold
+    doc = ParseJson(text, kMaxNesting);
+  } catch (const JsonError& e) {  // syntax, a key twice, numbers too large to hold
     Fail(file, "top level", std::string("not valid JSON (") + e.what() + ")");
   }
   if (!doc.is_object()) Fail(file, "top level", "expected an object");
@@ -78,7 +81,7 @@ std::shared_ptr<Material> Material::Parse(const std::string& name, std::string_v
       if (!value.is_object()) Fail(file, "colors", "expected an object of colours");
       for (auto& [prop, colour] : value.items()) {
         if (prop.empty()) Fail(file, "colors", "empty property name");
-        material->SetColor(PropertyId(prop), ReadColor(colour, file, "colors." + prop));
+        material->SetColor(PropertyId(prop), ReadColor(colour, file, "colors." + Excerpt(prop)));
       }
     } else if (key == "keywords") {
       if (!value.is_array()) Fail(file, "keywords", "expected an array of texts");
@@ -87,7 +90,7 @@ std::shared_ptr<Material> Material::Parse(const std::string& name, std::string_v
         material->EnableKeyword(value[i].get<std::string>());
       }
     } else {
-      Fail(file, key, "unknown key");
+      Fail(file, Excerpt(key), "unknown key");
     }
   }
   return material;
@@ -104,20 +107,17 @@ std::shared_ptr<const Material> MaterialLibrary::Load(const std::string& name) {
   for (auto& m : loaded_)
     if (m->Name() == name) return m;
   if (!ValidName(name)) {
-    std::string shown = name;
+    std::string shown = Excerpt(name);
     std::replace(shown.begin(), shown.end(), '\0', '?');
     throw MaterialError("invalid material name \"" + shown + "\"");
   }
   const std::string shownFile = "materials/" + name + ".json";
-  const auto path = Resources::Of(engine_).Root() / "materials" / (name + ".json");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw MaterialError(shownFile + ": file not found");
-  std::string text;
-  text.resize(kMaxFileBytes + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > kMaxFileBytes) throw MaterialError(shownFile + ": file larger than 1 MiB");
-  std::shared_ptr<const Material> material = Material::Parse(name, text, shownFile);
+  const Resources& resources = Resources::Of(engine_);
+  // Through the shared reader: a FIFO, a directory, a huge file or a link
+  // out of the content folder is refused, never waited on or followed.
+  FileText read = ReadFileText(resources.Root() / "materials" / (name + ".json"), kMaxFileBytes, resources.Root());
+  if (!read) throw MaterialError(shownFile + ": " + (read.failure == FileText::Failure::Missing ? "file not found" : read.reason));
+  std::shared_ptr<const Material> material = Material::Parse(name, read.text, shownFile);
   loaded_.push_back(material);
   return material;
 }

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <set>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/json_parse.h"
 #include "engine/core/log.h"
+#include "engine/core/text_excerpt.h"
 #include "engine/storage/resources.h"
 
 namespace eng {
@@ -22,6 +26,17 @@ const char* TrackKindName(TrackKind kind) {
 }
 
 namespace {
+
+// A timeline is ten levels deep (a colour key of a curve of a clip).
+constexpr std::size_t kMaxNesting = 32;
+// A day: longer is a slip of the keyboard, and would keep a player going for ever.
+constexpr double kMaxDuration = 24 * 60 * 60;
+
+std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", seconds);
+  return text;
+}
 
 // Reads one file, keeping the place for errors: "tracks[2].clips[0].start".
 class Reader {
@@ -82,10 +97,18 @@ class Reader {
   void Object(const json& j) {
     if (!j.is_object()) Fail("expected an object");
   }
+  // Members of the object `j` other than `known` are named once per file (a
+  // misspelt key in every clip is one warning), and otherwise ignored.
+  void Members(const json& j, std::initializer_list<std::string_view> known) {
+    for (const std::string& key : UnknownMembers(j, known))
+      if (reported_.insert(key).second)
+        Log::Warning("[Timeline] " + Where() + ": membro sconosciuto \"" + Excerpt(key) + "\", ignorato.");
+  }
 
  private:
   std::string file_;
   std::string place_;
+  std::set<std::string> reported_;  // unknown members already warned about
 };
 
 Arg ArgOf(Reader& r, const json& j) {
@@ -107,6 +130,7 @@ Arg ArgOf(Reader& r, const json& j) {
 
 TimelineSignal ReadSignal(Reader& r, const json& j) {
   r.Object(j);
+  r.Members(j, {"time", "type", "op", "arg"});
   TimelineSignal s;
   s.time = r.Time(j, "time");
   if (s.time < 0) r.At("time", [&]() -> int { r.Fail("negative time"); });
@@ -118,6 +142,7 @@ TimelineSignal ReadSignal(Reader& r, const json& j) {
 
 AnimationCurve ReadCurve(Reader& r, const json& j) {
   r.Object(j);
+  r.Members(j, {"path", "type", "field", "keys"});
   AnimationCurve c;
   c.path = r.Text(j, "path", false);
   c.type = r.Text(j, "type", true);
@@ -155,6 +180,9 @@ AnimationCurve ReadCurve(Reader& r, const json& j) {
 
 TimelineClip ReadClip(Reader& r, const json& j, TrackKind kind, const TimelineAsset::AudioLoader& loadAudio) {
   r.Object(j);
+  if (kind == TrackKind::Audio) r.Members(j, {"start", "end", "clipIn", "speed", "loop", "asset"});
+  else if (kind == TrackKind::Animation) r.Members(j, {"start", "end", "clipIn", "speed", "loop", "curves"});
+  else r.Members(j, {"start", "end", "clipIn", "speed", "loop"});
   TimelineClip c;
   c.start = r.Time(j, "start");
   c.end = r.Time(j, "end");
@@ -171,7 +199,7 @@ TimelineClip ReadClip(Reader& r, const json& j, TrackKind kind, const TimelineAs
       if (!c.audio)
         r.At("asset", [&] {
           // The timeline still plays, silent where the sound is missing.
-          Log::Warning("[Timeline] " + r.Where() + ": clip audio \"" + c.asset + "\" non disponibile.");
+          Log::Warning("[Timeline] " + r.Where() + ": clip audio \"" + Excerpt(c.asset) + "\" non disponibile.");
           return 0;
         });
     }
@@ -188,7 +216,7 @@ TrackKind ReadKind(Reader& r, const json& j) {
   const std::string kind = r.Text(j, "kind", true);
   for (TrackKind k : {TrackKind::Signal, TrackKind::Audio, TrackKind::Animation, TrackKind::Activation})
     if (kind == TrackKindName(k)) return k;
-  r.At("kind", [&]() -> int { r.Fail("unknown track kind \"" + kind + "\" (signal, audio, animation, activation)"); });
+  r.At("kind", [&]() -> int { r.Fail("unknown track kind \"" + Excerpt(kind) + "\" (signal, audio, animation, activation)"); });
   return TrackKind::Signal;  // not reached: At has thrown
 }
 
@@ -197,6 +225,9 @@ TimelineTrack ReadTrack(Reader& r, const json& j, const TimelineAsset::AudioLoad
   TimelineTrack t;
   t.name = r.Text(j, "name", true);
   t.kind = ReadKind(r, j);
+  // A signal track holds signals, the others clips.
+  if (t.kind == TrackKind::Signal) r.Members(j, {"name", "kind", "muted", "signals"});
+  else r.Members(j, {"name", "kind", "muted", "clips"});
   t.muted = r.Flag(j, "muted");
   if (t.kind == TrackKind::Signal) {
     const json& signals = r.Array(j, "signals");
@@ -218,6 +249,25 @@ TimelineTrack ReadTrack(Reader& r, const json& j, const TimelineAsset::AudioLoad
       return 0;
     });
   return t;
+}
+
+// The given duration, else the last clip's end or signal's time. A player
+// stops there: a given one may end before the last clip (the last camera
+// shot runs past the end, so it is live at the last frame). One of 0 s with
+// clips or signals, or of more than a day, cannot be meant: the timeline
+// ends at its last clip or signal instead, and a warning says so.
+double ReadDuration(Reader& r, const json& doc, double last) {
+  if (!doc.contains("duration")) return last;
+  const double duration = r.Time(doc, "duration");
+  if (duration < 0) r.At("duration", [&]() -> int { r.Fail("negative duration"); });
+  const bool endsAtOnce = duration == 0 && last > 0;
+  if (!endsAtOnce && duration <= kMaxDuration) return duration;
+  r.At("duration", [&] {
+    Log::Warning("[Timeline] " + r.Where() + ": " + (endsAtOnce ? "0 s" : "oltre un giorno") +
+                 ", la timeline finisce all'ultima clip o all'ultimo segnale, " + SecondsText(last) + " s.");
+    return 0;
+  });
+  return last;
 }
 
 }  // namespace
@@ -248,11 +298,12 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Parse(const std::string& name, con
   Reader r(file);
   json doc;
   try {
-    doc = json::parse(text);
-  } catch (const json::exception& e) {
+    doc = ParseJson(text, kMaxNesting);
+  } catch (const JsonError& e) {
     r.Fail(std::string("not valid JSON: ") + e.what());
   }
   r.Object(doc);
+  r.Members(doc, {"duration", "tracks"});
   auto asset = std::make_shared<TimelineAsset>();
   asset->name_ = name;
   const json& tracks = r.Array(doc, "tracks");
@@ -265,10 +316,9 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Parse(const std::string& name, con
     if (!t.signals.empty()) last = std::max(last, t.signals.back().time);
     for (size_t k = 0; k + 1 < asset->tracks_.size(); ++k)
       if (asset->tracks_[k].name == t.name)
-        r.At("tracks[" + std::to_string(i) + "].name", [&]() -> int { r.Fail("two tracks named \"" + t.name + "\""); });
+        r.At("tracks[" + std::to_string(i) + "].name", [&]() -> int { r.Fail("two tracks named \"" + Excerpt(t.name) + "\""); });
   }
-  asset->duration_ = r.Time(doc, "duration", last);
-  if (asset->duration_ < 0) r.At("duration", [&]() -> int { r.Fail("negative duration"); });
+  asset->duration_ = ReadDuration(r, doc, last);
   return asset;
 }
 

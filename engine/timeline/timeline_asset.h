@@ -3,7 +3,9 @@
 // resources) that hold tracks of timed clips and signals. A timeline player
 // (timeline_player.h) binds each track to a scene object and plays them.
 //
-//   {"duration": 12.5,                       optional: else the last end
+//   {"duration": 12.5,                       optional: else the last end (also,
+//                                            with a warning, for 0 with clips
+//                                            or signals and for over a day)
 //    "tracks": [
 //      {"name": "Regia", "kind": "signal", "muted": false,
 //       "signals": [{"time": 1, "type": "EpisodioController", "op": "StartQuizGame", "arg": 0}]},
@@ -17,8 +19,10 @@
 //      {"name": "Ballerini", "kind": "activation", "clips": [{"start": 3, "end": 8}]}]}
 //
 // Times are seconds (double). Within a track, clips are sorted by start and
-// do not overlap; signals are sorted by time. A file that breaks a rule is
-// refused whole with a TimelineError naming the file and the place.
+// do not overlap; signals are sorted by time. A file that breaks a rule (a
+// key twice in one object included) is refused whole with a TimelineError
+// naming the file and the place; a member the format does not have is named
+// in a warning and ignored.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -94,7 +94,9 @@ TEST(CharacterLipSync, BadCueFilesAndMissingShapesWarn) {
   eng::LogCapture log;
   LipWorld w(R"({"mouthCues": [{"start": 0, "end": 0.5, "value": "A"}, {"start": 0.4, "end": 0.6, "value": "B"}]})");
   EXPECT_FALSE(w.lip->HasValidJson());
-  EXPECT_TRUE(log.Contains("CharacterLipSync: JSON Rhubarb non valido: Intervalli mouthCues non validi o sovrapposti"));
+  // The reason names the file and the cue.
+  EXPECT_TRUE(log.Contains(
+      "CharacterLipSync: JSON Rhubarb non valido: Intervalli mouthCues non validi o sovrapposti (cues.json, mouthCues[1])"));
   w.PlayAt(0.3);
   EXPECT_EQ(w.lip->CurrentCue(), "X");  // never drives without valid cues
 

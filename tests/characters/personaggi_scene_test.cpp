@@ -63,7 +63,7 @@ TEST(PersonaggiScene, EveryBundledCueFileIsValid) {
   for (const std::string& name : resources.List("cues")) {
     auto text = resources.LoadText(name);
     ASSERT_TRUE(text) << name;
-    EXPECT_NO_THROW(characters::ReadCueFile(*text)) << name;
+    EXPECT_NO_THROW(characters::ReadCueFile(*text, name + ".json")) << name;
   }
   EXPECT_GE(resources.List("cues").size(), 4u);
 }

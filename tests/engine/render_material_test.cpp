@@ -1,6 +1,8 @@
 // Materials, their files and the scene field that names them; property
 // blocks on renderers; easing curves; the seedable generator.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -66,6 +68,43 @@ TEST(RenderMaterial, LibraryLoadsBundledFilesOnceAndRefusesBadNames) {
   } catch (const MaterialError& e) {
     EXPECT_STREQ(e.what(), "materials/Missing.json: file not found");
   }
+}
+
+// Material files are read like every other file: a FIFO is not waited on, a
+// link out of the content folder is not followed, and a folder is not "JSON".
+TEST(RenderMaterial, LibraryReadsOnlyRegularFilesInsideTheContentFolder) {
+  namespace fs = std::filesystem;
+  std::string dir = (fs::temp_directory_path() / "render-material-test-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  const fs::path root = fs::path(dir) / "content";
+  fs::create_directories(root / "materials");
+  std::ofstream(fs::path(dir) / "outside.json") << R"({"keywords": ["_EMISSION"]})";
+  std::ofstream(root / "materials" / "Buono.json") << R"({"keywords": ["_EMISSION"]})";
+  ASSERT_EQ(::mkfifo((root / "materials" / "Fifo.json").c_str(), 0600), 0);
+  fs::create_symlink(fs::path(dir) / "outside.json", root / "materials" / "Fuori.json");
+  fs::create_directory(root / "materials" / "Cartella.json");
+  {
+    Engine engine;
+    Resources::Of(engine).SetRoot(root);
+    MaterialLibrary& lib = engine.Service<MaterialLibrary>();
+    EXPECT_TRUE(lib.Load("Buono")->IsKeywordEnabled("_EMISSION"));
+    const std::pair<const char*, std::string> cases[] = {
+        {"Fifo", "materials/Fifo.json: not a regular file"},
+        {"Fuori", "materials/Fuori.json: outside the folder " + root.string()},
+        {"Cartella", "materials/Cartella.json: is a directory"},
+        {"Manca", "materials/Manca.json: file not found"},
+    };
+    for (const auto& [name, message] : cases) {
+      SCOPED_TRACE(name);
+      try {
+        lib.Load(name);
+        ADD_FAILURE() << "loaded";
+      } catch (const MaterialError& e) {
+        EXPECT_EQ(e.what(), message);
+      }
+    }
+  }
+  fs::remove_all(dir);
 }
 
 TEST(RenderMaterial, SceneFilesNameMaterialsAndReportBrokenOnes) {

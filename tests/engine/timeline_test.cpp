@@ -164,6 +164,24 @@ TEST(TimelineFile, DurationIsTheLastEndUnlessGiven) {
   EXPECT_EQ(Parse({{"tracks", tracks}})->Duration(), 7);
   EXPECT_EQ(Parse({{"tracks", tracks}, {"duration", 10}})->Duration(), 10);
   EXPECT_EQ(Parse(json::object())->Duration(), 0);
+  EXPECT_EQ(Parse({{"tracks", tracks}, {"duration", 4.5}})->Duration(), 4.5) << "a given end may cut the last clips";
+  // A duration that would end a timeline before it starts, or keep a player
+  // going for ages, gives way to the last clip or signal, with a warning.
+  const struct {
+    json duration;
+    const char* warning;
+  } unmeant[] = {
+      {0, "[Timeline] prova.json: duration: 0 s, la timeline finisce all'ultima clip o all'ultimo segnale, 7.000 s."},
+      {1e300, "[Timeline] prova.json: duration: oltre un giorno, la timeline finisce all'ultima clip o all'ultimo "
+              "segnale, 7.000 s."},
+  };
+  for (const auto& c : unmeant) {
+    eng::LogCapture log;
+    EXPECT_EQ(Parse({{"tracks", tracks}, {"duration", c.duration}})->Duration(), 7) << c.duration;
+    EXPECT_EQ(log.Warnings(), std::vector<std::string>{c.warning});
+  }
+  EXPECT_THROW(Parse({{"tracks", tracks}, {"duration", -1}}), eng::TimelineError);
+  EXPECT_EQ(Parse({{"tracks", json::array()}, {"duration", 0}})->Duration(), 0) << "nothing to play, nothing cut";
 }
 
 TEST(TimelineClip, LocalTimeFollowsClipInSpeedAndLoop) {
