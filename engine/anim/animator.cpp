@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
+#include "engine/core/text_excerpt.h"
 
 namespace eng {
 
@@ -93,24 +94,20 @@ float Animator::NormalizedTime(int layer) const {
   return s.clip ? st.time / s.clip->length : 0;
 }
 
-namespace {
-// True when `found` is still what `root->Find(path)` reached: each name of
-// the path, read from its end, is the name of the next object up, and the
-// walk ends at `root`.
-bool StillAt(const Object& found, std::string_view path, const Object& root) {
-  const Object* o = &found;
-  size_t end = path.size();
-  for (;;) {
-    while (end > 0 && path[end - 1] == '/') --end;
-    if (end == 0) return o == &root;
-    const size_t slash = path.rfind('/', end - 1);
-    const size_t start = slash == std::string_view::npos ? 0 : slash + 1;
-    if (!o || o == &root || o->IsDestroyed() || o->name != path.substr(start, end - start)) return false;
-    o = o->Parent();
-    end = start;
+
+// A rig is bound whole, the first time a bone is asked for: a path that
+// names nothing is said once then, not found silently every frame.
+void Animator::BindBones() const {
+  boneRig_ = rig;
+  for (size_t b = 0; b < bones_.size(); ++b) {
+    const std::string& path = rig->humanoid[b];
+    bones_[b] = Ref<Object>(path.empty() ? nullptr : object()->Find(path));
+    if (!path.empty() && !bones_[b])
+      Log::Warning("[Animator] " + Excerpt(rig->name) + ".json: humanoid." + HumanBoneName(static_cast<HumanBone>(b)) +
+                       ": nessun oggetto \"" + Excerpt(path) + "\" sotto \"" + Excerpt(object()->Path()) + "\".",
+                   object());
   }
 }
-}  // namespace
 
 // Bones are asked for every frame (the IK pass, the eyes): a walk down the
 // path by name per call cost more than the IK itself.
@@ -118,12 +115,9 @@ Object* Animator::GetBoneTransform(HumanBone bone) const {
   if (!IsHuman() || bone == HumanBone::Count || !object()) return nullptr;
   const std::string& path = rig->humanoid[Idx(bone)];
   if (path.empty()) return nullptr;
-  if (boneRig_ != rig) {
-    boneRig_ = rig;
-    bones_.fill(nullptr);
-  }
+  if (boneRig_ != rig) BindBones();
   Ref<Object>& cached = bones_[Idx(bone)];
-  if (Object* o = cached.get(); o && StillAt(*o, path, *object())) return o;
+  if (Object* o = cached.get(); o && o->IsAt(*object(), path)) return o;
   Object* found = object()->Find(path);
   cached = Ref<Object>(found);
   return found;

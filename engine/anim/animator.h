@@ -153,6 +153,7 @@ class Animator : public Component {
   // all three angles into a rotation again, three per object and frame.
   std::vector<std::pair<Object*, Vec3>> eulerPending_;
   // Bones found by path (GetBoneTransform), for the rig they were found in.
+  void BindBones() const;
   mutable std::shared_ptr<const Rig> boneRig_;
   mutable std::array<Ref<Object>, static_cast<size_t>(HumanBone::Count)> bones_;
   // The component ids the listener list was made from (ids are never reused).

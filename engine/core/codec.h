@@ -7,6 +7,7 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -228,6 +229,52 @@ struct Codec<Color> {
   static void Read(const json& j, LoadContext& ctx, Color& c) { ReadFloats(j, ctx, &c.r, 4, "[r, g, b, a]"); }
   static json Write(Color c) { return json::array({c.r, c.g, c.b, c.a}); }
   static void Remap(Color&, const RefRemap&) {}
+};
+
+// Numeric fields written from plain numbers, without a JSON value (animation
+// curves write them every frame): a float takes one number, a tuple its
+// width, a rotation three Euler angles in degrees or four quaternion parts.
+// Set writes nothing and answers false for another width or a number the
+// field cannot hold, as reading the same numbers from a file would refuse.
+template <class T, class Enable = void>
+struct NumberSetter {
+  static constexpr bool kNumeric = false;
+};
+
+bool SetFloats(std::span<const double> numbers, float* out, size_t width);
+
+template <class T>
+struct NumberSetter<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static constexpr bool kNumeric = true;
+  static bool Takes(size_t width) { return width == 1; }
+  static bool Set(T& out, std::span<const double> numbers) {
+    if (numbers.size() != 1 || !(std::abs(numbers[0]) <= static_cast<double>(std::numeric_limits<T>::max())))
+      return false;
+    out = static_cast<T>(numbers[0]);
+    return true;
+  }
+};
+
+// Tuples of floats laid out as `kWidth` floats from the first member.
+template <class T, size_t kWidth, float T::*kFirst>
+struct FloatTupleSetter {
+  static constexpr bool kNumeric = true;
+  static bool Takes(size_t width) { return width == kWidth; }
+  static bool Set(T& out, std::span<const double> numbers) { return SetFloats(numbers, &(out.*kFirst), kWidth); }
+};
+template <>
+struct NumberSetter<Vec2> : FloatTupleSetter<Vec2, 2, &Vec2::x> {};
+template <>
+struct NumberSetter<Vec3> : FloatTupleSetter<Vec3, 3, &Vec3::x> {};
+template <>
+struct NumberSetter<Vec4> : FloatTupleSetter<Vec4, 4, &Vec4::x> {};
+template <>
+struct NumberSetter<Color> : FloatTupleSetter<Color, 4, &Color::r> {};
+template <>
+struct NumberSetter<Quat> {
+  static constexpr bool kNumeric = true;
+  static bool Takes(size_t width) { return width == 3 || width == 4; }
+  static bool Set(Quat& out, std::span<const double> numbers);
 };
 
 template <class T>

@@ -163,6 +163,20 @@ Object* Object::Find(std::string_view path) const {
   return const_cast<Object*>(current);
 }
 
+bool Object::IsAt(const Object& root, std::string_view path) const {
+  const Object* o = this;
+  size_t end = path.size();
+  for (;;) {
+    while (end > 0 && path[end - 1] == '/') --end;
+    if (end == 0) return o == &root;
+    const size_t slash = path.rfind('/', end - 1);
+    const size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+    if (!o || o == &root || o->IsDestroyed() || o->name != path.substr(start, end - start)) return false;
+    o = o->Parent();
+    end = start;
+  }
+}
+
 std::string Object::Path() const { return parent_ ? parent_->Path() + "/" + name : name; }
 
 void Object::Walk(const std::function<void(Object&)>& visit) {

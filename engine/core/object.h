@@ -69,6 +69,10 @@ class Object : public Entity {
   void SetParent(Object* newParent, int index = -1, bool keepWorldPose = false);
   // Finds a descendant by a relative path "A/B/C" of names; null when missing.
   Object* Find(std::string_view path) const;
+  // True when this object is still where `root.Find(path)` found it: each
+  // name of the path, read from its end, is the name of the next object up,
+  // and the walk ends at `root`. Cheaper than a new Find, for what caches it.
+  bool IsAt(const Object& root, std::string_view path) const;
   // "Root/Child/Grandchild": the path a scene file uses to name this object.
   std::string Path() const;
   // Depth-first walk of this object and its descendants, inactive included.

@@ -24,6 +24,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -72,6 +73,11 @@ struct FieldInfo : FieldMeta {
   std::function<void(Component&, const RefRemap&)> remap;
   // What the designer sees inside the field's value, in declaration order.
   std::vector<FieldMeta> members;
+  // Numeric fields only (NumberSetter in codec.h), null for the rest: the
+  // widths the field takes, and a write from numbers without the scene
+  // codec (false, and nothing written, when they do not fit).
+  bool (*takesNumbers)(size_t width) = nullptr;
+  std::function<bool(Component&, std::span<const double>)> setNumbers;
 };
 
 struct OperationInfo {
@@ -242,6 +248,12 @@ class TypeBuilder {
     };
     f.write = [member](const Component& c) { return Codec<M>::Write(static_cast<const T&>(c).*member); };
     f.remap = [member](Component& c, const RefRemap& map) { Codec<M>::Remap(static_cast<T&>(c).*member, map); };
+    if constexpr (NumberSetter<M>::kNumeric) {
+      f.takesNumbers = &NumberSetter<M>::Takes;
+      f.setNumbers = [member](Component& c, std::span<const double> numbers) {
+        return NumberSetter<M>::Set(static_cast<T&>(c).*member, numbers);
+      };
+    }
     return AddField(std::move(f));
   }
   // A value inside the record of the field described last, at `path` in it
@@ -312,6 +324,12 @@ class TypeBuilder {
     f.remap = [record, member](Component& c, const RefRemap& map) {
       Codec<M>::Remap((static_cast<T&>(c).*record).*member, map);
     };
+    if constexpr (NumberSetter<M>::kNumeric) {
+      f.takesNumbers = &NumberSetter<M>::Takes;
+      f.setNumbers = [record, member](Component& c, std::span<const double> numbers) {
+        return NumberSetter<M>::Set((static_cast<T&>(c).*record).*member, numbers);
+      };
+    }
     return AddField(std::move(f));
   }
   // Operations may share a name when their arguments differ in kind; a call

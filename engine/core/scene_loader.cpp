@@ -116,6 +116,27 @@ void ReadFloats(const json& j, LoadContext& ctx, float* out, int n, const char* 
   }
 }
 
+bool SetFloats(std::span<const double> numbers, float* out, size_t width) {
+  if (numbers.size() != width) return false;
+  for (double d : numbers)
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+  for (size_t i = 0; i < width; ++i) out[i] = static_cast<float>(numbers[i]);
+  return true;
+}
+
+bool NumberSetter<Quat>::Set(Quat& out, std::span<const double> numbers) {
+  if (numbers.size() == 3) {
+    Vec3 degrees;
+    if (!SetFloats(numbers, &degrees.x, 3)) return false;
+    out = Quat::Euler(degrees);
+    return true;
+  }
+  Quat raw;
+  if (!SetFloats(numbers, &raw.x, 4) || Quat::Dot(raw, raw) < 1e-12f) return false;
+  out = raw.Normalized();
+  return true;
+}
+
 void Codec<Quat>::Read(const json& j, LoadContext& ctx, Quat& q) {
   if (j.is_array() && j.size() == 3) {
     Vec3 degrees;

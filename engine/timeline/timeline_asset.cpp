@@ -272,19 +272,16 @@ double ReadDuration(Reader& r, const json& doc, double last) {
 
 }  // namespace
 
-json AnimationCurve::Evaluate(double time) const {
-  const auto pick = [](const std::vector<double>& v) {
-    return v.size() == 1 ? json(v.front()) : json(v);
-  };
-  if (times.empty()) return nullptr;
-  if (time <= times.front()) return pick(values.front());
-  if (time >= times.back()) return pick(values.back());
+void AnimationCurve::Sample(double time, std::vector<double>& out) const {
+  out.clear();
+  if (times.empty()) return;
+  if (time <= times.front()) return out.assign(values.front().begin(), values.front().end());
+  if (time >= times.back()) return out.assign(values.back().begin(), values.back().end());
   const size_t hi = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin());
   const size_t lo = hi - 1;
   const double u = (time - times[lo]) / (times[hi] - times[lo]);
-  std::vector<double> v(values[lo].size());
-  for (size_t i = 0; i < v.size(); ++i) v[i] = values[lo][i] + (values[hi][i] - values[lo][i]) * u;
-  return pick(v);
+  out.resize(values[lo].size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = values[lo][i] + (values[hi][i] - values[lo][i]) * u;
 }
 
 double TimelineClip::LocalTime(double t) const {
@@ -306,6 +303,7 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Parse(const std::string& name, con
   r.Members(doc, {"duration", "tracks"});
   auto asset = std::make_shared<TimelineAsset>();
   asset->name_ = name;
+  asset->file_ = file;
   const json& tracks = r.Array(doc, "tracks");
   double last = 0;
   for (size_t i = 0; i < tracks.size(); ++i) {

@@ -58,8 +58,10 @@ struct AnimationCurve {
   std::vector<std::vector<double>> values;  // one entry per key, all of one width
 
   double Duration() const { return times.empty() ? 0 : times.back(); }
-  // The value at `time` (local to the clip), as a JSON number or array.
-  nlohmann::json Evaluate(double time) const;
+  // How many numbers each value holds.
+  size_t Width() const { return values.empty() ? 0 : values.front().size(); }
+  // The value at `time` (local to the clip) into `out`, Width() numbers.
+  void Sample(double time, std::vector<double>& out) const;
 };
 
 struct TimelineClip {
@@ -107,12 +109,15 @@ class TimelineAsset {
                                                    AudioLoader loadAudio);
 
   const std::string& Name() const { return name_; }
+  // The file it was read from, as its errors and warnings name it.
+  const std::string& File() const { return file_; }
   double Duration() const { return duration_; }
   const std::vector<TimelineTrack>& Tracks() const { return tracks_; }
   const TimelineTrack* FindTrack(const std::string& trackName) const;
 
  private:
   std::string name_;
+  std::string file_;
   double duration_ = 0;
   std::vector<TimelineTrack> tracks_;
 };

@@ -5,12 +5,12 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/codec.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
+#include "engine/core/text_excerpt.h"
 #include "engine/timeline/timeline_codec.h"
 #include "engine/timeline/timeline_system.h"
 
@@ -25,6 +25,8 @@ std::string TimeText(double seconds) {
 }
 
 Object* Below(Object* root, const std::string& path) { return path.empty() ? root : root->Find(path); }
+
+
 
 }  // namespace
 
@@ -111,6 +113,7 @@ void TimelinePlayer::SetBinding(const std::string& track, Object* target) {
 
 void TimelinePlayer::Advance(double dt) {
   if (state_ != State::Playing || !timeline) return;
+  BindTimeline();
   const double duration = timeline->Duration();
   const double from = time_;
   const bool includeFrom = firstFrame_;
@@ -145,37 +148,52 @@ void TimelinePlayer::Finish() {
 }
 
 void TimelinePlayer::FireSignals(double from, double to, bool includeFrom) {
-  for (const TimelineTrack& track : timeline->Tracks()) {
+  const std::vector<TimelineTrack>& tracks = timeline->Tracks();
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const TimelineTrack& track = tracks[i];
     if (track.kind != TrackKind::Signal || track.muted) continue;
     for (const TimelineSignal& s : track.signals) {
       if (s.time > to) break;
       if (s.time < from || (s.time == from && !includeFrom)) continue;
-      FireSignal(track, s);
+      FireSignal(i, track, s);
       // A signal may stop the player, or unbind it: what follows is the new state's.
       if (state_ != State::Playing || !timeline) return;
     }
   }
 }
 
-void TimelinePlayer::FireSignal(const TimelineTrack& track, const TimelineSignal& signal) {
+void TimelinePlayer::FireSignal(size_t trackIndex, const TimelineTrack& track, const TimelineSignal& signal) {
+  // The same fault of a track at each of its signals is said at the first.
   const auto warn = [&](const std::string& what) {
-    Log::Warning("[Timeline] " + timeline->Name() + ", traccia \"" + track.name + "\", " + TimeText(signal.time) +
-                     " s: " + what,
+    if (!warned_.emplace(trackIndex, what).second) return;
+    Log::Warning("[Timeline] " + timeline->Name() + ", traccia \"" + Excerpt(track.name) + "\", " +
+                     TimeText(signal.time) + " s: " + what,
                  object());
   };
   Object* target = GetBinding(track.name);
   if (!target || target->IsDestroyed()) return warn("nessun oggetto collegato alla traccia.");
   const TypeInfo* type = Registry::Get().Find(signal.type);
   Component* component = type ? FindComponent(*target, *type) : nullptr;
-  if (!component) return warn("nessun componente " + signal.type + " su \"" + target->Path() + "\".");
+  if (!component) return warn("nessun componente " + Excerpt(signal.type) + " su \"" + Excerpt(target->Path()) + "\".");
   if (!type->FindOperation(signal.operation))
-    return warn("il componente " + signal.type + " non ha l'operazione " + signal.operation + ".");
+    return warn("il componente " + signal.type + " non ha l'operazione " + Excerpt(signal.operation) + ".");
   CallOperation(*component, signal.operation, signal.arg);
 }
 
+// Another asset (or the first): its tracks are bound anew, and its faults said anew.
+void TimelinePlayer::BindTimeline() {
+  if (boundTimeline_ == timeline) return;
+  boundTimeline_ = timeline;
+  targets_.assign(timeline->Tracks().size(), {});
+  warned_.clear();
+}
+
 void TimelinePlayer::Evaluate() {
-  std::vector<Component*> animated;
-  for (const TimelineTrack& track : timeline->Tracks()) {
+  if (!timeline) return;  // a signal took it away
+  BindTimeline();         // or gave the player another
+  const std::vector<TimelineTrack>& tracks = timeline->Tracks();
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const TimelineTrack& track = tracks[i];
     if (track.muted) continue;
     Object* target = GetBinding(track.name);
     if (target && target->IsDestroyed()) target = nullptr;
@@ -186,12 +204,11 @@ void TimelinePlayer::Evaluate() {
     if (!target) continue;
     switch (track.kind) {
       case TrackKind::Activation: ApplyActivation(track, target); break;
-      case TrackKind::Animation: ApplyAnimation(track, target, animated); break;
+      case TrackKind::Animation: ApplyAnimation(i, track, target); break;
       case TrackKind::Audio:
       case TrackKind::Signal: break;
     }
   }
-  for (Component* c : animated) NotifyAnimationApplied(*c);
 }
 
 void TimelinePlayer::ApplyActivation(const TimelineTrack& track, Object* target) {
@@ -200,25 +217,71 @@ void TimelinePlayer::ApplyActivation(const TimelineTrack& track, Object* target)
   if (target->ActiveSelf() != covered) target->SetActive(covered);
 }
 
-void TimelinePlayer::ApplyAnimation(const TimelineTrack& track, Object* target, std::vector<Component*>& animated) {
-  for (const TimelineClip& clip : track.clips) {
+void TimelinePlayer::ApplyAnimation(size_t trackIndex, const TimelineTrack& track, Object* target) {
+  TrackTargets& targets = BindTrack(trackIndex, track, target);
+  for (size_t i = 0; i < track.clips.size(); ++i) {
+    const TimelineClip& clip = track.clips[i];
     if (!clip.Covers(time_)) continue;
     const double local = clip.LocalTime(time_);
-    for (const AnimationCurve& curve : clip.curves) {
-      Object* o = Below(target, curve.path);
-      const TypeInfo* type = Registry::Get().Find(curve.type);
-      Component* c = o && type ? FindComponent(*o, *type) : nullptr;
-      const FieldInfo* field = c ? type->FindField(curve.field) : nullptr;
-      if (!field) continue;  // checked when bound; a later change skips quietly
-      LoadContext ctx(timeline->Name() + ".json", o->GetScene());
-      try {
-        field->read(*c, curve.Evaluate(local), ctx);
-      } catch (const SceneError&) {
-        continue;  // a value of the wrong kind for the field
-      }
-      if (std::find(animated.begin(), animated.end(), c) == animated.end()) animated.push_back(c);
+    for (size_t k = 0; k < clip.curves.size(); ++k) {
+      const AnimationCurve& curve = clip.curves[k];
+      CurveTarget& bound = targets.clips[i][k];
+      Component* c = CurveComponent(bound, curve, target, {trackIndex, i, k});
+      if (!c) continue;
+      curve.Sample(local, sample_);
+      if (!bound.field->setNumbers(*c, sample_)) continue;  // a number the field cannot hold
+      engine().MarkAnimated(*c);
     }
   }
+}
+
+// Binding a track finds every curve's component at once, so what names
+// nothing is said when the track starts, not when its clip comes.
+TimelinePlayer::TrackTargets& TimelinePlayer::BindTrack(size_t trackIndex, const TimelineTrack& track,
+                                                        Object* target) {
+  TrackTargets& targets = targets_[trackIndex];
+  if (targets.boundTo.get() == target && targets.clips.size() == track.clips.size()) return targets;
+  targets.boundTo = Ref<Object>(target);
+  targets.clips.resize(track.clips.size());
+  for (size_t i = 0; i < track.clips.size(); ++i) {
+    targets.clips[i].resize(track.clips[i].curves.size());
+    for (size_t k = 0; k < track.clips[i].curves.size(); ++k) {
+      targets.clips[i][k].component = {};
+      CurveComponent(targets.clips[i][k], track.clips[i].curves[k], target, {trackIndex, i, k});
+    }
+  }
+  return targets;
+}
+
+// The component `curve` writes below `target`: the one found before while
+// it stays where it was found, else looked up again. What names nothing is
+// said once per curve.
+Component* TimelinePlayer::CurveComponent(CurveTarget& bound, const AnimationCurve& curve, Object* target,
+                                          CurveIndex at) {
+  if (Component* c = bound.component.get(); c && c->object() && c->object()->IsAt(*target, curve.path)) return c;
+  bound.component = {};
+  const auto fail = [&](const std::string& why) -> Component* {
+    if (!bound.warned)
+      Log::Warning("[Timeline] " + timeline->File() + ": tracks[" + std::to_string(at.track) + "].clips[" +
+                       std::to_string(at.clip) + "].curves[" + std::to_string(at.curve) + "]: " + why,
+                   object());
+    bound.warned = true;
+    return nullptr;
+  };
+  const TypeInfo* type = Registry::Get().Find(curve.type);
+  if (!type) return fail("tipo di componente sconosciuto \"" + Excerpt(curve.type) + "\".");
+  const FieldInfo* field = type->FindField(curve.field);
+  if (!field) return fail("il componente " + type->name + " non ha il campo \"" + Excerpt(curve.field) + "\".");
+  if (!field->takesNumbers || !field->takesNumbers(curve.Width()))
+    return fail("il campo \"" + field->name + "\" di " + type->name + " non si anima con " +
+                std::to_string(curve.Width()) + (curve.Width() == 1 ? " numero." : " numeri."));
+  Object* o = Below(target, curve.path);
+  if (!o) return fail("nessun oggetto \"" + Excerpt(curve.path) + "\" sotto \"" + Excerpt(target->Path()) + "\".");
+  Component* c = FindComponent(*o, *type);
+  if (!c) return fail("nessun componente " + type->name + " su \"" + Excerpt(o->Path()) + "\".");
+  bound.component = Ref<Component>(c);
+  bound.field = field;
+  return c;
 }
 
 void TimelinePlayer::SyncAudio(const TimelineTrack& track, Object* target) {

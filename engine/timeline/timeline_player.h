@@ -10,17 +10,24 @@
 //   audio       the clips under the playhead sound through the bound
 //               object's AudioSource (its filters hear them), without
 //               touching the source's own clip, playing state or time
-//   animation   curves write designer fields of components on or below the
-//               bound object; each written component then gets its
-//               after-the-animation hook
+//   animation   curves write numeric designer fields of components on or
+//               below the bound object, found when the track is bound (and
+//               again when the object goes or moves); a curve that names
+//               nothing is one warning naming the file and the curve. Each
+//               written component gets its after-the-animation hook at the
+//               end of the frame's animation phase
 //   activation  the bound object is active while a clip covers the playhead
 //
+// A warning that would repeat (the same fault of one track at every signal)
+// is said once.
 // Time is scaled game time, advanced in the frame's timeline phase. At the
 // end the player stops, or wraps to 0 when `loop` is set. `stopped` is raised
 // on every Stop() of a playing or paused player and at the end, never inside
 // Play() and never while its scene goes down. A muted track does nothing.
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -31,6 +38,7 @@
 namespace eng {
 
 class AudioSource;
+struct FieldInfo;
 
 // A track's object, by track name.
 struct TimelineBinding {
@@ -77,11 +85,29 @@ class TimelinePlayer : public Component {
   void OnDisable() override;
 
  private:
+  // What an animation curve writes: found when its track is bound.
+  struct CurveTarget {
+    Ref<Component> component;
+    const FieldInfo* field = nullptr;
+    bool warned = false;  // why it is not found has been said
+  };
+  // The curves of one animation track, per clip, and the object they were found below.
+  struct TrackTargets {
+    Ref<Object> boundTo;
+    std::vector<std::vector<CurveTarget>> clips;
+  };
+  struct CurveIndex {
+    size_t track, clip, curve;
+  };
+
+  void BindTimeline();
   void Evaluate();
   void FireSignals(double from, double to, bool includeFrom);
-  void FireSignal(const TimelineTrack& track, const TimelineSignal& signal);
+  void FireSignal(size_t trackIndex, const TimelineTrack& track, const TimelineSignal& signal);
   void ApplyActivation(const TimelineTrack& track, Object* target);
-  void ApplyAnimation(const TimelineTrack& track, Object* target, std::vector<Component*>& animated);
+  void ApplyAnimation(size_t trackIndex, const TimelineTrack& track, Object* target);
+  TrackTargets& BindTrack(size_t trackIndex, const TimelineTrack& track, Object* target);
+  Component* CurveComponent(CurveTarget& bound, const AnimationCurve& curve, Object* target, CurveIndex at);
   void SyncAudio(const TimelineTrack& track, Object* target);
   void SilenceAudio();
   void Finish();
@@ -92,6 +118,10 @@ class TimelinePlayer : public Component {
   bool firstFrame_ = false;  // the next Advance also fires signals at exactly time_
   struct Voice;
   std::vector<std::shared_ptr<Voice>> voices_;  // audio clips sounding now
+  std::shared_ptr<const TimelineAsset> boundTimeline_;  // the asset targets_ and warned_ are for
+  std::vector<TrackTargets> targets_;                   // per track of boundTimeline_
+  std::set<std::pair<size_t, std::string>> warned_;     // (track, warning) already said
+  std::vector<double> sample_;                          // a curve's value this frame
 };
 
 }  // namespace eng

@@ -257,6 +257,25 @@ struct CountingListener : eng::Component, eng::IKPassListener {
 
 }  // namespace
 
+// A rig's bone path that names nothing is said once, when the rig is bound,
+// naming the file and the bone; the bones that are there work.
+TEST(Animator, BonePathsThatNameNothingAreToldOnceWhenTheRigIsBound) {
+  ArmWorld w;
+  w.a->rig = eng::ReadRig(R"({"humanoid": {"Head": "Testa", "LeftUpperArm": "Spalla", "LeftHand": "Spalla/Mano"}})",
+                          "rig_prova.json");
+  eng::LogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(w.a->GetBoneTransform(eng::HumanBone::LeftUpperArm), w.upper);
+    EXPECT_EQ(w.a->GetBoneTransform(eng::HumanBone::LeftHand), nullptr);
+    w.engine.Step(1.0f / 60);
+  }
+  EXPECT_EQ(log.Warnings(), (std::vector<std::string>{
+                                "[Animator] rig_prova.json: humanoid.Head: nessun oggetto \"Testa\" sotto \"Presentatore\".",
+                                "[Animator] rig_prova.json: humanoid.LeftHand: nessun oggetto \"Spalla/Mano\" sotto "
+                                "\"Presentatore\".",
+                            }));
+}
+
 // Every case looks the bones up once, changes the hierarchy, and expects what
 // a fresh walk down the paths finds.
 TEST(Animator, BonesAreFoundAgainWhenTheHierarchyOrTheRigChanges) {

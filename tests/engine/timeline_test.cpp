@@ -31,6 +31,7 @@ struct Probe : eng::Component {
   eng::Color tint{0, 0, 0, 1};
   std::vector<std::string>* journal = nullptr;
   int animationApplied = 0;
+  bool noteHook = false;  // the hook notes itself in the journal
 
   void Note(const std::string& line) {
     if (journal) journal->push_back(line);
@@ -44,7 +45,10 @@ struct Probe : eng::Component {
   }
 
  protected:
-  void OnAnimationApplied() override { ++animationApplied; }
+  void OnAnimationApplied() override {
+    ++animationApplied;
+    if (noteHook) Note("animation applied");
+  }
 };
 
 QS_COMPONENT(Probe, "TestTimelineProbe") {
@@ -322,6 +326,108 @@ TEST(TimelinePlayer, AnimationTracksWriteFieldsThenTheHook) {
   EXPECT_EQ(frames, 17) << "once a frame for both fields, from the clip's first frame";
   w.StepSeconds(0.5);
   EXPECT_FLOAT_EQ(w.probe->level, 1) << "after the last key the value holds";
+}
+
+json LevelClip(double start, double end, json curve) {
+  return {{"start", start}, {"end", end}, {"curves", {std::move(curve)}}};
+}
+
+json LevelCurve(const std::string& path = "", const std::string& type = "TestTimelineProbe",
+                const std::string& field = "level", json keys = {{0, 0.5}}) {
+  return {{"path", path}, {"type", type}, {"field", field}, {"keys", std::move(keys)}};
+}
+
+json AnimationTrack(json clips, const std::string& name = "Luci") {
+  return {{"name", name}, {"kind", "animation"}, {"clips", std::move(clips)}};
+}
+
+// A curve that names no type, field or object, or a field it cannot write, is
+// one warning naming the file and the curve, as the track is bound; the rest
+// of the track plays.
+TEST(TimelinePlayer, CurvesThatNameNothingAreToldOnceWhenBound) {
+  const struct {
+    json curve;
+    std::string warning;
+  } cases[] = {
+      {LevelCurve("", "NoSuchType"), "tipo di componente sconosciuto \"NoSuchType\"."},
+      {LevelCurve("", "TestTimelineProbe", "livello"), "il componente TestTimelineProbe non ha il campo \"livello\"."},
+      {LevelCurve("Faro"), "nessun oggetto \"Faro\" sotto \"Stage\"."},
+      {LevelCurve("", "TimelinePlayer", "loop"), "il campo \"loop\" di TimelinePlayer non si anima con 1 numero."},
+      {LevelCurve("", "TestTimelineProbe", "tint"), "il campo \"tint\" di TestTimelineProbe non si anima con 1 numero."},
+      {LevelCurve("Vuoto"), "nessun componente TestTimelineProbe su \"Stage/Vuoto\"."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.warning);
+    // The broken curve in the second clip, a good one in the first.
+    TimelineWorld w({{"tracks", {AnimationTrack({LevelClip(0, 0.5, LevelCurve()), LevelClip(0.5, 1, c.curve)})}},
+                     {"duration", 1}});
+    w.stage->CreateChild("Vuoto");
+    eng::LogCapture log;
+    w.player->Play();
+    w.Step();
+    EXPECT_EQ(log.Warnings(), std::vector<std::string>{"[Timeline] prova.json: tracks[0].clips[1].curves[0]: " + c.warning})
+        << "said when the track is bound, before the clip comes";
+    EXPECT_FLOAT_EQ(w.probe->level, 0.5f);
+    w.StepSeconds(1);
+    EXPECT_EQ(log.Warnings().size(), 1u) << "and once";
+  }
+}
+
+// A curve's component is found once; when its object is renamed, moved or
+// destroyed the curve finds what its path names now.
+TEST(TimelinePlayer, CurvesFollowTheirObjectWhenItIsRenamedOrDestroyed) {
+  TimelineWorld w({{"tracks", {AnimationTrack({LevelClip(0, 4, LevelCurve("Faro", "TestTimelineProbe", "level",
+                                                                          {{0, 0}, {4, 4}}))})}},
+                   {"duration", 4}});
+  eng::Object* faro = w.stage->CreateChild("Faro");
+  auto* first = faro->AddComponent<Probe>();
+  eng::LogCapture log;
+  w.player->Play();
+  w.StepSeconds(0.5);
+  EXPECT_NEAR(first->level, 0.5f, 0.02f);
+  faro->name = "Faro vecchio";
+  eng::Object* other = w.stage->CreateChild("Faro");
+  auto* second = other->AddComponent<Probe>();
+  w.StepSeconds(0.5);
+  EXPECT_NEAR(first->level, 0.5f, 0.02f) << "a renamed object is no longer the curve's";
+  EXPECT_NEAR(second->level, 1.0f, 0.02f);
+  faro->name = "Faro";
+  eng::Destroy(other);
+  w.StepSeconds(0.5);
+  EXPECT_NEAR(first->level, 1.5f, 0.02f) << "the path names the first object again";
+  EXPECT_TRUE(log.Warnings().empty());
+}
+
+// The written components' hook runs once at the end of the animation phase,
+// after the animation systems, as for any other writer.
+TEST(TimelinePlayer, AnimationHookRunsAfterTheAnimationPhase) {
+  TimelineWorld w({{"tracks", {AnimationTrack({LevelClip(0, 1, LevelCurve())})}}, {"duration", 1}});
+  w.engine.AddSystem(eng::Phase::Animation, "test", [&] { w.journal.push_back("animation phase"); });
+  w.engine.AddSystem(eng::Phase::Late, "test", [&] { w.journal.push_back("late phase"); });
+  w.probe->noteHook = true;
+  w.player->Play();
+  w.Step();
+  EXPECT_EQ(w.journal, (std::vector<std::string>{"animation phase", "animation applied", "late phase"}));
+}
+
+// A track's fault at each of its signals is said at the first, and a long
+// track name only by its start.
+TEST(TimelinePlayer, RepeatedSignalWarningsAreSaidOnce) {
+  const std::string name = "Regia" + std::string(1 << 20, 'x');
+  json signals = json::array();
+  for (int i = 0; i < 21; ++i) signals.push_back(Signal(0.01 * i, "Ping"));
+  TimelineWorld w({{"tracks", {SignalTrack(signals, name), SignalTrack({Signal(0.1, "Nessuna"), Signal(0.2, "Nessuna")})}},
+                   {"duration", 1}});
+  w.player->SetBinding(name, nullptr);
+  eng::LogCapture log;
+  w.player->Play();
+  w.StepSeconds(1);
+  const std::vector<std::string> warnings = log.Warnings();
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0].rfind("[Timeline] prova, traccia \"Regiaxxx", 0), 0u);
+  EXPECT_NE(warnings[0].find(" bytes)\", 0.000 s: nessun oggetto collegato alla traccia."), std::string::npos);
+  EXPECT_LT(warnings[0].size(), 400u);
+  EXPECT_EQ(warnings[1], "[Timeline] prova, traccia \"Regia\", 0.100 s: il componente TestTimelineProbe non ha l'operazione Nessuna.");
 }
 
 TEST(TimelinePlayer, ActivationTracksShowTheirObjectWhileCovered) {
