@@ -26,7 +26,7 @@ Frame Framing(const eng::VirtualCameraProxy& cam, int width, int height) {
   f.cx = p.x;
   f.cy = p.y;
   const float distance = std::max(1.0f, std::abs(p.z));
-  const float halfHeight = distance * std::tan(std::clamp(cam.fieldOfView, 5.0f, 150.0f) * eng::kDegToRad / 2);
+  const float halfHeight = distance * std::tan(std::clamp(cam.lens.fieldOfView, 5.0f, 150.0f) * eng::kDegToRad / 2);
   f.scale = f.h / (2 * halfHeight);
   return f;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/render_world.h"
+#include "engine/render/scene_proxies.h"
 
 namespace eng {
 
@@ -48,6 +49,12 @@ const VirtualCameraProxy* OnAir(std::span<const VirtualCameraProxy> cameras) {
     if (!best || c.priority > best->priority || (c.priority == best->priority && c.activation > best->activation))
       best = &c;
   return best;
+}
+
+std::optional<CameraPose> FilmingCamera(const RenderWorld& world) {
+  if (const VirtualCameraProxy* cam = OnAir(world.Items<VirtualCameraProxy>())) return cam->Pose();
+  if (const CameraProxy* cam = MainCamera(world.Items<CameraProxy>())) return cam->Pose();
+  return std::nullopt;
 }
 
 }  // namespace eng

@@ -6,15 +6,18 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "engine/anim/rig.h"
 #include "engine/core/math.h"
+#include "engine/render/projection.h"
 
 namespace eng {
 
 class Material;
+class RenderWorld;
 
 // A SkinnedMesh while active and enabled: its weights and the pose of the
 // humanoid rig it is drawn on (the nearest Animator at or above it).
@@ -36,15 +39,22 @@ struct SkinnedMeshProxy {
 
 // A VirtualCamera while active and enabled.
 struct VirtualCameraProxy {
-  Vec3 position;
-  float fieldOfView = 0;
+  Vec3 position;  // world
+  Quat rotation;  // world
+  Lens lens;
   int priority = 0;
   uint64_t activation = 0;  // later activations win ties of priority
+  CameraPose Pose() const { return {position, rotation, lens}; }
   bool operator==(const VirtualCameraProxy&) const = default;
 };
 
 // The camera on air among the proxies (the same rule as VirtualCamera::OnAir);
 // null when there is none.
 const VirtualCameraProxy* OnAir(std::span<const VirtualCameraProxy> cameras);
+
+// What the picture on the screen is filmed through: the virtual camera on
+// air, else the scene's main camera (MainCamera), else nothing (a front
+// end then frames the scene its own way).
+std::optional<CameraPose> FilmingCamera(const RenderWorld& world);
 
 }  // namespace eng

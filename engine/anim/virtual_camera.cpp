@@ -10,7 +10,10 @@
 namespace eng {
 
 QS_COMPONENT(VirtualCamera, "VirtualCamera") {
-  t.Field("priority", &VirtualCamera::priority).Field("fieldOfView", &VirtualCamera::fieldOfView);
+  t.Field("priority", &VirtualCamera::priority)
+      .Field("fieldOfView", &VirtualCamera::fieldOfView)
+      .Field("nearClipPlane", &VirtualCamera::nearClipPlane)
+      .Field("farClipPlane", &VirtualCamera::farClipPlane);
 }
 
 namespace {
@@ -38,8 +41,9 @@ void VirtualCamera::OnDisable() {
 }
 
 void VirtualCamera::WriteProxy(RenderWorld& world) {
+  const Transform& t = object()->transform;
   world.Pool<VirtualCameraProxy>().Set(
-      proxy_, {object()->transform.position(), fieldOfView, priority, activation_});
+      proxy_, {t.position(), t.rotation(), {fieldOfView, nearClipPlane, farClipPlane}, priority, activation_});
 }
 
 VirtualCamera* VirtualCamera::OnAir(Engine& engine) {

@@ -19,7 +19,11 @@ class Engine;
 class VirtualCamera : public Component, public ProxyWriter {
  public:
   int priority = 10;
-  float fieldOfView = 40;  // degrees, vertical
+  // Its lens (engine/render/projection.h): degrees of vertical view, world
+  // units to the near and far clip planes.
+  float fieldOfView = 40;
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
 
   uint64_t ActivationSeq() const { return activation_; }
   // The camera on air in `engine`, or null when no virtual camera is live.

@@ -150,6 +150,27 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
   return out;
 }
 
+Mat4 Mat4::Perspective(float fovDegrees, float aspect, float nearPlane, float farPlane) {
+  const float f = 1.0f / std::tan(fovDegrees * kDegToRad / 2);
+  Mat4 out;
+  out.At(0, 0) = f / aspect;
+  out.At(1, 1) = f;
+  out.At(2, 2) = (farPlane + nearPlane) / (farPlane - nearPlane);
+  out.At(2, 3) = -2 * farPlane * nearPlane / (farPlane - nearPlane);
+  out.At(3, 2) = 1;
+  out.At(3, 3) = 0;
+  return out;
+}
+
+Mat4 Mat4::Orthographic(float halfHeight, float aspect, float nearPlane, float farPlane) {
+  Mat4 out;
+  out.At(0, 0) = 1 / (halfHeight * aspect);
+  out.At(1, 1) = 1 / halfHeight;
+  out.At(2, 2) = 2 / (farPlane - nearPlane);
+  out.At(2, 3) = -(farPlane + nearPlane) / (farPlane - nearPlane);
+  return out;
+}
+
 Mat4 Mat4::Inverse() const {
   // Cofactor expansion; the layout does not matter for it since
   // inverse(transpose(M)) = transpose(inverse(M)).

@@ -154,6 +154,13 @@ struct Mat4 {
   friend Mat4 operator*(const Mat4& a, const Mat4& b);
   // The general inverse; a singular matrix gives all zeros.
   Mat4 Inverse() const;
+  // Camera space (x right, y up, z forward: the space is left-handed) to
+  // clip space, depth -1 at `nearPlane` and 1 at `farPlane`. Perspective:
+  // `fovDegrees` vertical, w = the depth, so x/w and y/w are -1..1 across
+  // the view. Orthographic: `halfHeight` world units above and below the
+  // axis, w = 1. `aspect` is width over height.
+  static Mat4 Perspective(float fovDegrees, float aspect, float nearPlane, float farPlane);
+  static Mat4 Orthographic(float halfHeight, float aspect, float nearPlane, float farPlane);
   Vec3 Translation() const { return {m[12], m[13], m[14]}; }
 };
 

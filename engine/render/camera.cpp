@@ -34,8 +34,17 @@ void Camera::WriteProxy(RenderWorld& world) {
   const RenderTexture* target = targetTexture.get();
   p.target = target ? target->Id() : 0;
   p.position = object()->transform.position();
+  p.rotation = object()->transform.rotation();
+  p.lens = {fieldOfView, nearClipPlane, farClipPlane};
   p.orthographicSize = orthographicSize;
   world.Pool<CameraProxy>().Set(proxy_, p);
+}
+
+const CameraProxy* MainCamera(std::span<const CameraProxy> cameras) {
+  const CameraProxy* main = nullptr;
+  for (const CameraProxy& c : cameras)
+    if (c.target == 0 && (!main || c.id < main->id)) main = &c;
+  return main;
 }
 
 void RenderTexture::OnEnable() {
@@ -65,7 +74,10 @@ void RenderTexture::WriteProxy(RenderWorld& world) {
 QS_COMPONENT(Camera, "Camera") {
   t.RunsInEditor()
       .Field("targetTexture", &Camera::targetTexture)
-      .Field("orthographicSize", &Camera::orthographicSize);
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane);
 }
 QS_COMPONENT(RenderTexture, "RenderTexture") {
   t.RunsInEditor().Field("width", &RenderTexture::width).Field("height", &RenderTexture::height);

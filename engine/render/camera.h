@@ -18,6 +18,11 @@ class Camera : public Component, public ProxyWriter {
  public:
   Ref<RenderTexture> targetTexture;
   float orthographicSize = 5;
+  // The lens it films through (engine/render/projection.h): degrees of
+  // vertical view, and world units to the near and far clip planes.
+  float fieldOfView = 60;
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
 
   // A single render of this camera into its target texture: creates the
   // texture on the device when needed. False (nothing rendered) without a

@@ -7,8 +7,10 @@
 // gives the order of the scene (earlier objects first), for drawing
 // overlapping things as the scene lists them.
 #include <cstdint>
+#include <span>
 
 #include "engine/core/math.h"
+#include "engine/render/projection.h"
 #include "engine/render/string_table.h"
 
 namespace eng {
@@ -42,14 +44,22 @@ struct LightProxy {
   bool operator==(const LightProxy&) const = default;
 };
 
-// A Camera while active and enabled.
+// A Camera while active and enabled. One with no target is a main camera:
+// it films the picture on the screen (MainCamera below).
 struct CameraProxy {
   uint64_t id = 0;      // the camera's entity id (world-space canvases name it)
   uint64_t target = 0;  // the RenderTexture's entity id; 0 renders to the screen
-  Vec3 position;
+  Vec3 position;        // world
+  Quat rotation;        // world
+  Lens lens;
   float orthographicSize = 0;
+  CameraPose Pose() const { return {position, rotation, lens}; }
   bool operator==(const CameraProxy&) const = default;
 };
+
+// The scene's main camera: of the cameras rendering to the screen, the
+// first made (lowest id); null when every camera renders into a texture.
+const CameraProxy* MainCamera(std::span<const CameraProxy> cameras);
 
 // A RenderTexture while active and enabled, placed where its object is (the
 // screen of a monitor showing it).

@@ -271,7 +271,7 @@ TEST(SkinnedMeshProxy, CarriesTheWeightsAndTheBonePoseOfItsRig) {
   ASSERT_NE(onAir, nullptr);
   film->fieldOfView = 25;
   frame();
-  EXPECT_EQ(OnAir(engine.render().Items<VirtualCameraProxy>())->fieldOfView, 25);
+  EXPECT_EQ(OnAir(engine.render().Items<VirtualCameraProxy>())->lens.fieldOfView, 25);
   film->SetEnabled(false);
   mesh->SetEnabled(false);
   frame();
