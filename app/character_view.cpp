@@ -7,47 +7,21 @@
 
 #include "characters/face_rig.h"
 #include "engine/anim/anim_proxies.h"
+#include "engine/render/projection.h"
 
 namespace app {
 namespace {
 
+// Where world points land in the picture; `scale` is the pixels a world unit
+// spans at the character's head, which sizes everything drawn about it.
 struct Frame {
-  float cx = 0, cy = 0.6f, scale = 100;  // world (x, y) to pixels
-  float w = 1280, h = 720;
-  SDL_FPoint At(eng::Vec3 p) const { return {w / 2 + (p.x - cx) * scale, h / 2 - (p.y - cy) * scale}; }
-};
-
-// The framing of a virtual camera: it looks down +z from where it stands.
-Frame Framing(const eng::VirtualCameraProxy& cam, int width, int height) {
-  Frame f;
-  f.w = static_cast<float>(width);
-  f.h = static_cast<float>(height);
-  const eng::Vec3 p = cam.position;
-  f.cx = p.x;
-  f.cy = p.y;
-  const float distance = std::max(1.0f, std::abs(p.z));
-  const float halfHeight = distance * std::tan(std::clamp(cam.lens.fieldOfView, 5.0f, 150.0f) * eng::kDegToRad / 2);
-  f.scale = f.h / (2 * halfHeight);
-  return f;
-}
-
-// The whole stage: every rig in view, with a margin.
-Frame Stage(const std::vector<eng::Vec3>& roots, int width, int height) {
-  Frame f;
-  f.w = static_cast<float>(width);
-  f.h = static_cast<float>(height);
-  float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
-  for (eng::Vec3 r : roots) {
-    x0 = std::min(x0, r.x - 0.6f);
-    x1 = std::max(x1, r.x + 0.6f);
-    y0 = std::min(y0, r.y + 0.4f);
-    y1 = std::max(y1, r.y + 2.0f);
+  const eng::Projection* projection = nullptr;
+  float scale = 100;
+  SDL_FPoint At(eng::Vec3 p) const {
+    const eng::Vec2 at = projection->Project(p).pixel;
+    return {at.x, at.y};
   }
-  f.cx = (x0 + x1) / 2;
-  f.cy = (y0 + y1) / 2;
-  f.scale = std::min(f.w / (x1 - x0), f.h / (y1 - y0));
-  return f;
-}
+};
 
 SDL_Color Rgba(int r, int g, int b, int a = 255) {
   return {static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b), static_cast<Uint8>(a)};
@@ -106,6 +80,10 @@ eng::Vec3 BonePos(const eng::SkinnedMeshProxy& a, eng::HumanBone b, eng::Vec3 fa
   return a.HasBone(b) ? a.Bone(b) : fallback;
 }
 
+eng::Vec3 HeadOf(const eng::SkinnedMeshProxy& a) {
+  return BonePos(a, eng::HumanBone::Head, a.root + eng::Vec3{0, 1.6f, 0});
+}
+
 void DrawArms(Pen& pen, const Frame& f, const eng::SkinnedMeshProxy& a, SDL_Color sleeve, float px) {
   using B = eng::HumanBone;
   const eng::Vec3 root = a.root;
@@ -122,7 +100,7 @@ void DrawFace(Pen& pen, const Frame& f, const eng::SkinnedMeshProxy& a, bool dan
   const Shapes w(a);
   const float px = f.scale;
   const eng::Vec3 root = a.root;
-  const eng::Vec3 headPos = BonePos(a, eng::HumanBone::Head, root + eng::Vec3{0, 1.6f, 0});
+  const eng::Vec3 headPos = HeadOf(a);
   const SDL_FPoint head = f.At(headPos);
   const SDL_Color sleeve = dancer ? Rgba(200, 60, 140) : Rgba(60, 90, 170);
   // Body from the shoulders down, then the arms over it.
@@ -193,40 +171,30 @@ void DrawFace(Pen& pen, const Frame& f, const eng::SkinnedMeshProxy& a, bool dan
 
 }  // namespace
 
-bool CharacterView::Draw(const eng::FramePacket& packet) {
-  if (!packet.world) return false;
-  // One mesh per humanoid rig (its first in scene order), the rigs in scene order.
-  std::vector<const eng::SkinnedMeshProxy*> rigs;
-  for (const eng::SkinnedMeshProxy& m : packet.world->Items<eng::SkinnedMeshProxy>())
-    if (m.rig && m.mesh) rigs.push_back(&m);
-  std::sort(rigs.begin(), rigs.end(),
+void CharacterView::Gather(const eng::RenderWorld& world, const eng::Projection& projection, DepthList& list) {
+  rigs_.clear();
+  projection_ = projection;
+  // One mesh per humanoid rig (its first in scene order).
+  for (const eng::SkinnedMeshProxy& m : world.Items<eng::SkinnedMeshProxy>())
+    if (m.rig && m.mesh) rigs_.push_back(&m);
+  std::sort(rigs_.begin(), rigs_.end(),
             [](const auto* a, const auto* b) { return a->rig != b->rig ? a->rig < b->rig : a->order < b->order; });
-  rigs.erase(std::unique(rigs.begin(), rigs.end(), [](const auto* a, const auto* b) { return a->rig == b->rig; }),
-             rigs.end());
-  std::vector<eng::Vec3> roots;
-  for (const eng::SkinnedMeshProxy* m : rigs) roots.push_back(m->root);
-  if (rigs.empty()) return false;
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  rigs_.erase(std::unique(rigs_.begin(), rigs_.end(), [](const auto* a, const auto* b) { return a->rig == b->rig; }),
+              rigs_.end());
+  for (size_t i = 0; i < rigs_.size(); ++i) {
+    const eng::SkinnedMeshProxy& rig = *rigs_[i];
+    // Sorted where it stands; drawn only with its head in view.
+    if (!projection.Project(HeadOf(rig)).drawn) continue;
+    list.Add({projection.Project(rig.root).depth, DepthItem::kStanding, kCharacterRank, rig.rig, this,
+              static_cast<uint32_t>(i)});
+  }
+}
+
+void CharacterView::DrawPiece(uint32_t index) {
+  const eng::SkinnedMeshProxy& rig = *rigs_[index];
   Pen pen(renderer_);
-  const auto drawAll = [&](const Frame& f) {
-    for (const eng::SkinnedMeshProxy* m : rigs) DrawFace(pen, f, *m, !m->HasBone(eng::HumanBone::LeftEye));
-  };
-  drawAll(Stage(roots, width * 7 / 10, height));
-  // The virtual camera on air, as a monitor beside the stage.
-  const eng::VirtualCameraProxy* cam = eng::OnAir(packet.world->Items<eng::VirtualCameraProxy>());
-  if (!cam) return true;
-  const int iw = width * 27 / 100, ih = iw * 9 / 16;
-  const SDL_Rect inset{width - iw - width / 100, (height - ih) / 2, iw, ih};
-  SDL_SetRenderDrawColor(renderer_, 235, 235, 240, 255);
-  const SDL_Rect border{inset.x - 3, inset.y - 3, inset.w + 6, inset.h + 6};
-  SDL_RenderFillRect(renderer_, &border);
-  SDL_RenderSetViewport(renderer_, &inset);
-  SDL_SetRenderDrawColor(renderer_, 28, 30, 44, 255);
-  SDL_RenderFillRect(renderer_, nullptr);
-  drawAll(Framing(*cam, inset.w, inset.h));
-  SDL_RenderSetViewport(renderer_, nullptr);
-  return true;
+  const Frame f{&projection_, projection_.Project(HeadOf(rig)).pixelsPerUnit};
+  DrawFace(pen, f, rig, !rig.HasBone(eng::HumanBone::LeftEye));
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/front_view.h"
 #include "engine/render/editor_draw.h"
 
 namespace app {
@@ -17,12 +18,15 @@ void SetColor(SDL_Renderer* renderer, eng::Color c) {
 
 }  // namespace
 
-void EditorView::Circle(const FrontView& view, eng::Vec3 centre, float radius) {
+void EditorView::Circle(const eng::Projection& view, eng::Vec3 centre, float radius) {
+  const eng::ProjectedPoint c = view.Project(centre);
+  if (!c.drawn) return;
   constexpr int kSides = 32;
+  const float r = radius * c.pixelsPerUnit;
   SDL_FPoint points[kSides + 1];
   for (int i = 0; i <= kSides; ++i) {
     const float a = 6.2831853f * static_cast<float>(i) / kSides;
-    points[i] = view.ToScreen({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), 0});
+    points[i] = {c.pixel.x + r * std::cos(a), c.pixel.y + r * std::sin(a)};
   }
   SDL_RenderDrawLinesF(renderer_, points, kSides + 1);
 }
@@ -32,15 +36,15 @@ bool EditorView::Draw(const eng::FramePacket& packet) {
   if (!producer || producer->Shapes().Empty()) return false;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const FrontView view = FrontView::Fit(w, h);
+  const eng::Projection view = PictureProjection(*packet.world, {static_cast<float>(w), static_cast<float>(h)});
   for (const eng::EditorWireSphere& s : producer->Shapes().Spheres()) {
     SetColor(renderer_, s.color);
     Circle(view, s.centre, s.radius);
   }
   for (const eng::EditorLine& l : producer->Shapes().Lines()) {
     SetColor(renderer_, l.color);
-    const SDL_FPoint a = view.ToScreen(l.from), b = view.ToScreen(l.to);
-    SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
+    const eng::ProjectedPoint a = view.Project(l.from), b = view.Project(l.to);
+    if (a.drawn && b.drawn) SDL_RenderDrawLineF(renderer_, a.pixel.x, a.pixel.y, b.pixel.x, b.pixel.y);
   }
   return true;
 }

@@ -1,12 +1,12 @@
 #pragma once
 // The shapes components show an editor (engine/render/editor_draw.h), drawn
-// over the picture in the schematic front view the studio is drawn in:
-// world x to the right, y up, depth dropped, so a wire sphere is a circle
-// and a line along the depth a point. Only edit mode has any.
+// over the picture through the same projection as the picture (app/
+// front_view.h): a wire sphere as a circle facing the camera, sized by its
+// distance; a line between its projected ends. Only edit mode has any.
 #include <SDL2/SDL.h>
 
-#include "app/front_view.h"
 #include "engine/core/math.h"
+#include "engine/render/projection.h"
 #include "engine/render/render_world.h"
 
 namespace app {
@@ -19,7 +19,7 @@ class EditorView {
   bool Draw(const eng::FramePacket& packet);
 
  private:
-  void Circle(const FrontView& view, eng::Vec3 centre, float radius);
+  void Circle(const eng::Projection& view, eng::Vec3 centre, float radius);
 
   SDL_Renderer* renderer_;
 };

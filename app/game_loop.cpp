@@ -16,9 +16,8 @@
 #include "app/record_session.h"
 #include "app/input_mapping.h"
 #include "app/input_script.h"
-#include "app/character_view.h"
 #include "app/screenshot.h"
-#include "app/studio_view.h"
+#include "app/tv_picture.h"
 #include "app/script_runner.h"
 #include "app/ui_renderer.h"
 #include "direction/regia_controller.h"
@@ -130,8 +129,7 @@ class Game {
     engine_.screenSize = display_.PixelSize();
     engine_.scenes().SetSceneFolder(std::filesystem::path(options_.contentDir) / "scenes");
     renderer_.emplace(engine_, display_.renderer(), std::filesystem::path(options_.contentDir) / "images");
-    characters_.emplace(display_.renderer());
-    studioView_.emplace(display_.renderer(), *renderer_);
+    picture_.emplace(display_.renderer(), *renderer_);
     editorView_.emplace(display_.renderer());
     // A window draws every frame, so every frame extracts; offscreen only the frames saved do.
     engine_.render().autoExtract = !display_.headless();
@@ -210,9 +208,8 @@ class Game {
 
   void DrawFrame() {
     renderer_->Clear();
-    // The studio, then the people in it, then the UI over both.
-    studioView_->Draw(engine_.render().packet(), engine_.time().unscaledTime);
-    characters_->Draw(engine_.render().packet());
+    // The studio and the people in it as filmed, then the UI over the picture.
+    picture_->Draw(engine_.render().packet(), engine_.time().unscaledTime);
     renderer_->DrawPacket(engine_.render().packet(), engine_.time().unscaledTime);
     editorView_->Draw(engine_.render().packet());  // edit mode's markers, over the picture
     if (console_.IsOpen()) renderer_->DrawConsole(console_);
@@ -240,7 +237,7 @@ class Game {
                                                    event.window.event == SDL_WINDOWEVENT_RESTORED)) {
         redraw_ = true;  // the window lost what it showed
       } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
-        studioView_->ForgetTargets();  // the monitors' textures lost what they held
+        picture_->ForgetTargets();  // the monitors' textures lost what they held
         redraw_ = true;
       } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         engine_.screenSize = display_.PixelSize();
@@ -262,8 +259,7 @@ class Game {
   // Declared after the engine so it goes first: the UI stops measuring with
   // its fonts before the scenes are torn down.
   std::optional<UiRenderer> renderer_;
-  std::optional<CharacterView> characters_;
-  std::optional<StudioView> studioView_;
+  std::optional<TvPicture> picture_;
   std::optional<EditorView> editorView_;
   std::optional<RecordSession> record_;  // a --record run; goes before the engine
   eng::Scene* watchedScene_ = nullptr;

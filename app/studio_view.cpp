@@ -5,30 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "app/front_view.h"
+#include "app/projected_shapes.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/ui_producer.h"
 
 namespace app {
 
 using eng::Color;
+using eng::Mat4;
+using eng::Quat;
 using eng::Vec2;
 using eng::Vec3;
 
 namespace {
 
-SDL_Color Sdl(Color c) {
-  auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-  return {b(c.r), b(c.g), b(c.b), b(c.a)};
-}
+// Among pieces at one depth (a front view's flat set): the order the set is
+// painted in, back to front.
+enum Rank : uint8_t { kBackdrop, kPlain, kMonitorFrame, kMonitorScreen, kBeam, kLampHousing, kLetter, kLight, kLabel };
 
-// A kind's proxies in scene order (the pools keep none), into `out`.
-template <class P>
-const std::vector<const P*>& InOrder(std::span<const P> items, std::vector<const P*>& out) {
-  out.clear();
-  for (const P& p : items) out.push_back(&p);
-  std::sort(out.begin(), out.end(), [](const P* a, const P* b) { return a->order < b->order; });
-  return out;
-}
+constexpr Color kPlainGrey{0.3f, 0.3f, 0.35f, 1};
+constexpr float kFrontBeamLength = 6.5f;  // without a floor to end on
 
 // The glyph a letter object stands for: "L03_P_Colore" shows "P", a name
 // holding "Esclamativo" a "!".
@@ -39,6 +36,26 @@ std::string Glyph(const std::string& name) {
   return a != std::string::npos && b > a + 1 ? name.substr(a + 1, b - a - 1) : std::string();
 }
 
+Mat4 Pose(const eng::RendererProxy& r) { return Mat4::TRS(r.position, Quat::Euler(r.eulerAngles), r.scale); }
+
+// A face's brightness by where it faces: the audience side full, the top a
+// little less, the sides and the underside darker (light from above, in front).
+float Shade(Vec3 normal) { return std::clamp(0.75f - 0.25f * normal.z + 0.15f * normal.y, 0.35f, 1.0f); }
+
+Color Scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+
+// The camera's position and forward in the world (its view inverted).
+struct Eye {
+  Vec3 position;
+  Vec3 forward;
+  bool orthographic;
+};
+Eye EyeOf(const eng::Projection& p) {
+  const Mat4 toWorld = p.view().Inverse();
+  return {toWorld.Translation(), toWorld.MultiplyVector({0, 0, 1}).Normalized(), p.projection().At(3, 3) == 1};
+}
+
 }  // namespace
 
 Color StudioView::ToneMap(Color e) {
@@ -46,176 +63,256 @@ Color StudioView::ToneMap(Color e) {
   return {t(e.r), t(e.g), t(e.b), 1};
 }
 
-void StudioView::Quad(Vec3 centre, Vec2 size, float degrees, Color color) {
-  const float a = degrees * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
-  const SDL_Color col = Sdl(color);
-  const Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) {
-    const float x = corners[i].x * size.x, y = corners[i].y * size.y;
-    v[i] = {view_.ToScreen({centre.x + x * c - y * s, centre.y + x * s + y * c, 0}), col, {0, 0}};
-  }
-  const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+bool StudioView::HasSet(const eng::RenderWorld& world) {
+  return !world.Items<eng::RendererProxy>().empty() || !world.Items<eng::LightProxy>().empty() ||
+         !world.Items<eng::RenderTextureProxy>().empty();
 }
 
-void StudioView::Disc(Vec3 centre, float radius, Color color) {
-  constexpr int kSides = 28;
-  std::vector<SDL_Vertex> v;
-  std::vector<int> idx;
-  const SDL_Color col = Sdl(color);
-  v.push_back({view_.ToScreen(centre), col, {0, 0}});
-  for (int i = 0; i <= kSides; ++i) {
-    const float a = 6.2831853f * static_cast<float>(i) / kSides;
-    v.push_back({view_.ToScreen({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), 0}), col, {0, 0}});
-    if (i > 0) idx.insert(idx.end(), {0, i, i + 1});
-  }
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+StudioView::Piece& StudioView::Begin(DepthList& list, DepthItem::Pass pass, uint8_t rank, uint64_t order,
+                                     float depth) {
+  list.Add({depth, pass, rank, order, this, static_cast<uint32_t>(pieces_.size())});
+  pieces_.push_back({static_cast<uint32_t>(vertices_.size()), 0, nullptr, -1, -1});
+  return pieces_.back();
 }
 
-void StudioView::Beam(Vec3 top, float width, float length, Color color) {
-  SDL_Color bright = Sdl(color), clear = bright;
-  clear.a = 0;
-  SDL_Vertex v[3] = {{view_.ToScreen(top), bright, {0, 0}},
-                     {view_.ToScreen({top.x - width, top.y - length, 0}), clear, {0, 0}},
-                     {view_.ToScreen({top.x + width, top.y - length, 0}), clear, {0, 0}}};
-  SDL_RenderGeometry(renderer_, nullptr, v, 3, nullptr, 0);
+void StudioView::End() { pieces_.back().count = static_cast<uint32_t>(vertices_.size()) - pieces_.back().first; }
+
+void StudioView::DrawPiece(uint32_t index) {
+  const Piece& piece = pieces_[index];
+  if (piece.count)
+    SDL_RenderGeometry(renderer_, piece.texture, vertices_.data() + piece.first, static_cast<int>(piece.count),
+                       nullptr, 0);
+  if (piece.glyph >= 0) {
+    one_.assign(1, glyphs_[static_cast<size_t>(piece.glyph)]);
+    ui_.DrawItems(one_, time_);
+  }
+  if (piece.label >= 0)
+    ui_.DrawItems(std::span<const eng::UiItem>(&labels_[static_cast<size_t>(piece.label)], 1), *strings_, time_);
 }
 
-// A monitor's screen shows its texture: what the world-space canvases of
-// the cameras aimed at it show. It is drawn again only when that changed or
-// a camera rendered into the texture again, as with a real render texture.
-void StudioView::Monitor(const eng::RenderWorld& world, const eng::RenderTextureProxy& texture,
-                         double unscaledTime) {
-  const Vec3 p = texture.position;
-  const Vec3 s = texture.scale;
-  Quad(p, {s.x + 0.12f, s.y + 0.12f}, 0, {0.08f, 0.08f, 0.1f, 1});
-  Target& target = targets_[texture.id];
-  target.used = true;
-  if (!target.texture) {
-    target.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
-                                           std::max(1, texture.width), std::max(1, texture.height)));
-    if (!target.texture) return;
+// The six faces of the unit cube `shape` maps, the ones turned away left
+// out; `tile` > 0 cuts each face in squares of about that many world units
+// (a floor's boards), every other one a shade darker when `checker`.
+void StudioView::Box(const eng::Projection& p, const Mat4& shape, Color color, float tile, bool checker) {
+  struct Face {
+    Vec3 normal, up;
+  };
+  static constexpr Face kFaces[] = {{{0, 0, -1}, {0, 1, 0}}, {{0, 0, 1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 1, 0}},
+                                    {{1, 0, 0}, {0, 1, 0}},  {{0, 1, 0}, {0, 0, 1}}, {{0, -1, 0}, {0, 0, 1}}};
+  for (const Face& f : kFaces) {
+    // Seen from outside, `right` and `up` run as on a screen: the corners go clockwise.
+    const Vec3 right = Vec3::Cross(f.normal, f.up);
+    const Vec3 centre = f.normal * 0.5f;
+    const float shade = Shade(shape.MultiplyVector(f.normal).Normalized());
+    auto cuts = [&](Vec3 axis) {
+      const float length = shape.MultiplyVector(axis).Length();
+      return tile > 0 ? std::clamp(static_cast<int>(std::ceil(length / tile)), 1, 24) : 1;
+    };
+    const int nu = cuts(right), nv = cuts(f.up);
+    for (int i = 0; i < nu; ++i)
+      for (int j = 0; j < nv; ++j) {
+        const float u0 = -0.5f + static_cast<float>(i) / nu, u1 = -0.5f + static_cast<float>(i + 1) / nu;
+        const float v0 = -0.5f + static_cast<float>(j) / nv, v1 = -0.5f + static_cast<float>(j + 1) / nv;
+        const Vec3 corners[4] = {shape.MultiplyPoint(centre + right * u0 + f.up * v0),
+                                 shape.MultiplyPoint(centre + right * u0 + f.up * v1),
+                                 shape.MultiplyPoint(centre + right * u1 + f.up * v1),
+                                 shape.MultiplyPoint(centre + right * u1 + f.up * v0)};
+        const float k = checker && (i + j) % 2 ? shade * 0.9f : shade;
+        AppendPolygon(p, corners, {}, ToSdl(Scaled(color, k)), true, vertices_);
+      }
   }
-  const eng::UiProducer* ui = world.Producer<eng::UiProducer>();
-  std::vector<eng::CameraProxy> cameras(world.Items<eng::CameraProxy>().begin(), world.Items<eng::CameraProxy>().end());
-  std::sort(cameras.begin(), cameras.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
-  versions_.clear();
-  for (const eng::CameraProxy& cam : cameras)
-    if (cam.target == texture.id && ui)
-      for (const eng::WorldCanvasItems& canvas : ui->WorldCanvases())
-        if (canvas.camera == cam.id) versions_.push_back(canvas.version);
-  if (texture.renders != target.renders || versions_ != target.shown) {
-    target.renders = texture.renders;
-    target.shown = versions_;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, target.texture.get());
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    for (const eng::CameraProxy& cam : cameras)
-      if (cam.target == texture.id && ui)
-        for (const eng::WorldCanvasItems& canvas : ui->WorldCanvases())
-          if (canvas.camera == cam.id) ui_.DrawItems(canvas.items, world.strings(), unscaledTime);
-    SDL_SetRenderTarget(renderer_, previous);
-  }
-  const SDL_FPoint a = view_.ToScreen({p.x - s.x / 2, p.y + s.y / 2, 0});
-  const SDL_FRect dst{a.x, a.y, s.x * view_.scale, s.y * view_.scale};
-  SDL_RenderCopyF(renderer_, target.texture.get(), nullptr, &dst);
 }
 
-bool StudioView::Draw(const eng::FramePacket& packet, double unscaledTime) {
-  if (!packet.world) return false;
-  const eng::RenderWorld& world = *packet.world;
-  const eng::StringTable& strings = world.strings();
-  const auto renderers = world.Items<eng::RendererProxy>();
-  const auto lights = world.Items<eng::LightProxy>();
-  const auto textures = world.Items<eng::RenderTextureProxy>();
-  if (renderers.empty() && lights.empty() && textures.empty()) return false;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  view_ = FrontView::Fit(w, h);
+// A rectangle of `size` in the x-y plane of `plane`, centred on its origin,
+// seen from either side; with a texture its top-left corner shows the texture's.
+void StudioView::Quad(const eng::Projection& p, const Mat4& plane, Vec2 size, Color color, SDL_Texture* texture) {
+  const float x = size.x / 2, y = size.y / 2;
+  const Vec3 corners[4] = {plane.MultiplyPoint({-x, -y, 0}), plane.MultiplyPoint({-x, y, 0}),
+                           plane.MultiplyPoint({x, y, 0}), plane.MultiplyPoint({x, -y, 0})};
+  static constexpr Vec2 kUv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  AppendPolygon(p, corners, texture ? std::span<const Vec2>(kUv) : std::span<const Vec2>(), ToSdl(color), false,
+                vertices_);
+}
 
-  // Back wall and floor.
-  Quad({0, 0.4f, 0}, {FrontView::kWidth, 9.2f}, 0, {0.07f, 0.06f, 0.12f, 1});
-  Quad({0, -4, 0}, {FrontView::kWidth, 2.2f}, 0, {0.12f, 0.1f, 0.14f, 1});
+void StudioView::Floor(const eng::Projection& p, const eng::RendererProxy& floor, DepthList& list) {
+  Begin(list, DepthItem::kGround, kBackdrop, floor.order, p.Project(floor.position).depth);
+  Box(p, Pose(floor), floor.hasBase ? floor.base : kPlainGrey, 1.0f, true);
+  End();
+}
 
-  std::vector<const eng::RendererProxy*> sorted;
-  InOrder(renderers, sorted);
-  auto tagged = [&](const eng::RendererProxy& r, std::string_view tag) { return strings.Get(r.tag) == tag; };
-  // Plain renderers: podiums, props, monitor bodies.
-  for (const eng::RendererProxy* r : sorted) {
-    if (tagged(*r, "Lamp") || tagged(*r, "Letter")) continue;
-    Quad(r->position, {r->scale.x, r->scale.y}, r->eulerAngles.z, r->hasBase ? r->base : Color{0.3f, 0.3f, 0.35f, 1});
-  }
-  std::vector<const eng::RenderTextureProxy*> monitors(textures.size());
-  std::transform(textures.begin(), textures.end(), monitors.begin(), [](const auto& t) { return &t; });
-  std::sort(monitors.begin(), monitors.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
-  for (auto& [id, target] : targets_) target.used = false;
-  for (const eng::RenderTextureProxy* tex : monitors) Monitor(world, *tex, unscaledTime);
-  std::erase_if(targets_, [](const auto& entry) { return !entry.second.used; });  // monitors gone
-
-  // Lamps: a beam below, then the lamp in its emission.
-  for (const eng::RendererProxy* r : sorted) {
-    if (!tagged(*r, "Lamp")) continue;
-    const Color e = r->hasEmission ? r->emission : Color{0, 0, 0, 1};
-    Color c = ToneMap(e);
-    const float glow = std::clamp(std::max({e.r, e.g, e.b}) / 4, 0.0f, 0.6f);
-    Beam(r->position, 0.9f, 6.5f, {c.r, c.g, c.b, glow});
-    Disc(r->position, 0.48f, {0.15f, 0.15f, 0.18f, 1});
-    Disc(r->position, 0.4f, c);
-  }
-  // Sign letters: lit boxes with their glyph.
-  std::vector<eng::DrawItem> glyphs;
-  for (const eng::RendererProxy* r : sorted) {
-    if (!tagged(*r, "Letter")) continue;
-    const Vec3 s = r->scale;
-    const Color c = ToneMap(r->hasEmission ? r->emission : Color{0, 0, 0, 1});
-    Quad(r->position, {s.x + 0.08f, s.y + 0.08f}, 0, {0.05f, 0.05f, 0.07f, 1});
-    Quad(r->position, {s.x, s.y}, 0, c);
-    eng::DrawItem glyph;
-    glyph.kind = eng::DrawKind::Text;
-    const SDL_FPoint a = view_.ToScreen({r->position.x - s.x / 2, r->position.y + s.y / 2, 0});
-    glyph.rect = {a.x, a.y, s.x * view_.scale, s.y * view_.scale};
-    glyph.text = Glyph(strings.Get(r->name));
-    glyph.fontSize = s.y * view_.scale * 0.8f;
-    glyph.bold = true;
-    glyph.alignment = eng::TextAlignment::MiddleCentre;
-    glyph.color = {0.04f, 0.04f, 0.08f, 0.85f};
-    glyphs.push_back(glyph);
-  }
-  // Scene lights (the strobes): a flash while enabled.
-  std::vector<const eng::LightProxy*> sortedLights;
-  for (const eng::LightProxy* l : InOrder(lights, sortedLights)) {
-    if (!l->active) continue;
-    const Vec3 p = l->position;
-    Disc(p, 0.3f, {0.2f, 0.2f, 0.22f, 1});
-    if (!l->enabled || l->intensity <= 0) continue;
-    const float k = std::clamp(l->intensity / 8, 0.2f, 1.0f);
-    Disc(p, 0.75f * k, {l->color.r, l->color.g, l->color.b, 0.35f});
-    Disc(p, 0.26f, {l->color.r * k + (1 - k), l->color.g * k + (1 - k), l->color.b * k + (1 - k), 1});
-  }
-  ui_.DrawItems(glyphs, unscaledTime);
-  // Labels outside any canvas (podium names and scores), at their place.
-  std::vector<eng::UiItem> texts;
-  if (const eng::UiProducer* ui = world.Producer<eng::UiProducer>())
-    for (const eng::WorldLabelItem& label : ui->WorldLabels()) {
-      eng::UiItem item;
-      item.kind = eng::UiItemKind::Text;
-      const SDL_FPoint a = view_.ToScreen(label.position);
-      // A label's box is in hundredths of a world unit, as its font size; without one, 4 x 0.8 units.
-      const Vec2 box = label.box.x > 0 && label.box.y > 0 ? label.box * 0.01f : Vec2{4, 0.8f};
-      item.rect = {a.x - box.x / 2 * view_.scale, a.y - box.y / 2 * view_.scale, box.x * view_.scale,
-                   box.y * view_.scale};
-      item.wrap = label.wrap;
-      item.name = label.text;
-      item.fontSize = label.fontSize * view_.scale / 100;
-      item.bold = label.bold;
-      item.alignment = eng::TextAlignment::MiddleCentre;
-      item.color = label.color;
-      texts.push_back(item);
+// A lamp hangs from the truss and shines down its object's -y: a beam to
+// the floor, fading as it goes, and the pool it lights there.
+void StudioView::Lamp(const eng::Projection& p, const eng::RendererProxy& lamp, float floorY, DepthList& list) {
+  const Color e = lamp.hasEmission ? lamp.emission : Color{0, 0, 0, 1};
+  const Color c = ToneMap(e);
+  const float glow = std::clamp(std::max({e.r, e.g, e.b}) / 4, 0.0f, 0.6f);
+  const Vec3 from = lamp.position;
+  const Vec3 down = Quat::Euler(lamp.eulerAngles) * Vec3{0, -1, 0};
+  const bool hits = !std::isnan(floorY) && down.y < -0.05f && floorY < from.y;
+  const float length = hits ? std::min((floorY - from.y) / down.y, 40.0f) : kFrontBeamLength;
+  const Vec3 to = from + down * length;
+  const float spread = 0.14f * length + 0.1f;
+  if (glow > 0.01f) {
+    const Eye eye = EyeOf(p);
+    const Vec3 toEye = eye.orthographic ? -eye.forward : eye.position - (from + to) * 0.5f;
+    const Vec3 side = Vec3::Cross(to - from, toEye).Normalized();
+    const Vec3 beam[4] = {from - side * 0.12f, to - side * spread, to + side * spread, from + side * 0.12f};
+    const Color shades[4] = {WithAlpha(c, glow), WithAlpha(c, glow * 0.1f), WithAlpha(c, glow * 0.1f),
+                             WithAlpha(c, glow)};
+    Begin(list, DepthItem::kStanding, kBeam, lamp.order, p.Project((from + to) * 0.5f).depth);
+    AppendPolygon(p, beam, {}, {}, false, vertices_, shades);
+    End();
+    if (hits) {
+      constexpr int kSides = 32;
+      Vec3 pool[kSides];
+      for (int i = 0; i < kSides; ++i) {
+        const float a = 2 * eng::kPi * static_cast<float>(i) / kSides;
+        pool[i] = {to.x + spread * std::cos(a), floorY + 0.01f, to.z - spread * std::sin(a)};
+      }
+      Begin(list, DepthItem::kGround, kPlain, lamp.order, p.Project(to).depth);
+      AppendPolygon(p, pool, {}, ToSdl(WithAlpha(c, std::min(0.85f, glow * 1.6f))), false, vertices_);
+      End();
     }
-  ui_.DrawItems(texts, strings, unscaledTime);
-  return true;
+  }
+  const float size = lamp.scale.x > 0 ? lamp.scale.x : 1;
+  Begin(list, DepthItem::kStanding, kLampHousing, lamp.order, p.Project(from).depth);
+  AppendFacingDisc(p, from, 0.48f * size, ToSdl({0.15f, 0.15f, 0.18f, 1}), vertices_);
+  AppendFacingDisc(p, from, 0.4f * size, ToSdl(c), vertices_);
+  End();
+}
+
+// A sign letter: a lit box glowing in its emission, its glyph on it.
+void StudioView::Letter(const eng::Projection& p, const eng::RendererProxy& letter, const eng::StringTable& strings,
+                        DepthList& list) {
+  const Vec3 s = letter.scale;
+  const Color e = letter.hasEmission ? letter.emission : Color{0, 0, 0, 1};
+  const Color c = ToneMap(e);
+  const eng::ProjectedPoint at = p.Project(letter.position);
+  Piece& piece = Begin(list, DepthItem::kStanding, kLetter, letter.order, at.depth);
+  const Mat4 plane = Mat4::TRS(letter.position, Quat::Euler(letter.eulerAngles), {1, 1, 1}) *
+                     Mat4::TRS({0, 0, -s.z / 2}, {}, {1, 1, 1});
+  if (const float glow = std::clamp(std::max({e.r, e.g, e.b}) / 6, 0.0f, 0.45f); glow > 0.02f)
+    Quad(p, plane, {s.x * 1.5f + 0.25f, s.y * 1.3f + 0.25f}, WithAlpha(c, glow));
+  Quad(p, plane, {s.x + 0.08f, s.y + 0.08f}, {0.05f, 0.05f, 0.07f, 1});
+  Quad(p, plane, {s.x, s.y}, c);
+  End();
+  if (!at.drawn) return;
+  const float w = s.x * at.pixelsPerUnit, h = s.y * at.pixelsPerUnit;
+  eng::DrawItem glyph;
+  glyph.kind = eng::DrawKind::Text;
+  glyph.rect = {at.pixel.x - w / 2, at.pixel.y - h / 2, w, h};
+  glyph.text = Glyph(strings.Get(letter.name));
+  glyph.fontSize = h * 0.8f;
+  glyph.bold = true;
+  glyph.alignment = eng::TextAlignment::MiddleCentre;
+  glyph.color = {0.04f, 0.04f, 0.08f, 0.85f};
+  piece.glyph = static_cast<int32_t>(glyphs_.size());
+  glyphs_.push_back(std::move(glyph));
+}
+
+// A monitor's screen on the front of its body, showing its camera's feed.
+void StudioView::Monitor(const eng::Projection& p, const eng::RenderTextureProxy& texture, const Feeds& feeds,
+                         DepthList& list) {
+  const Vec3 s = texture.scale;
+  const float depth = p.Project(texture.position).depth;
+  const Mat4 plane = Mat4::TRS(texture.position, texture.rotation, {1, 1, 1}) *
+                     Mat4::TRS({0, 0, -s.z / 2 - 0.02f}, {}, {1, 1, 1});
+  Begin(list, DepthItem::kStanding, kMonitorFrame, texture.id, depth);
+  Quad(p, plane, {s.x + 0.12f, s.y + 0.12f}, {0.08f, 0.08f, 0.1f, 1});
+  End();
+  SDL_Texture* feed = feeds ? feeds(texture.id) : nullptr;
+  if (!feed) return;
+  Piece& screen = Begin(list, DepthItem::kStanding, kMonitorScreen, texture.id, depth);
+  screen.texture = feed;
+  Quad(p, plane, {s.x, s.y}, {1, 1, 1, 1}, feed);
+  End();
+}
+
+// A strobe: its housing, and a flash while it is on.
+void StudioView::Strobe(const eng::Projection& p, const eng::LightProxy& light, DepthList& list) {
+  const Vec3 at = light.position;
+  Begin(list, DepthItem::kStanding, kLight, light.order, p.Project(at).depth);
+  AppendFacingDisc(p, at, 0.3f, ToSdl({0.2f, 0.2f, 0.22f, 1}), vertices_);
+  if (light.enabled && light.intensity > 0) {
+    const float k = std::clamp(light.intensity / 8, 0.2f, 1.0f);
+    const Color col = light.color;
+    AppendFacingDisc(p, at, 0.75f * k, ToSdl({col.r, col.g, col.b, 0.35f}), vertices_);
+    AppendFacingDisc(p, at, 0.26f, ToSdl({col.r * k + (1 - k), col.g * k + (1 - k), col.b * k + (1 - k), 1}),
+                     vertices_);
+  }
+  End();
+}
+
+// Labels outside any canvas (podium names and scores) at their place, just
+// in front of what they are written on.
+void StudioView::Labels(const eng::Projection& p, const eng::RenderWorld& world, DepthList& list) {
+  const eng::UiProducer* ui = world.Producer<eng::UiProducer>();
+  if (!ui) return;
+  for (const eng::WorldLabelItem& label : ui->WorldLabels()) {
+    const eng::ProjectedPoint at = p.Project(label.position);
+    if (!at.drawn) continue;
+    const float ppu = at.pixelsPerUnit;
+    eng::UiItem item;
+    item.kind = eng::UiItemKind::Text;
+    // A label's box is in hundredths of a world unit, as its font size; without one, 4 x 0.8 units.
+    const Vec2 box = label.box.x > 0 && label.box.y > 0 ? label.box * 0.01f : Vec2{4, 0.8f};
+    item.rect = {at.pixel.x - box.x / 2 * ppu, at.pixel.y - box.y / 2 * ppu, box.x * ppu, box.y * ppu};
+    item.wrap = label.wrap;
+    item.name = label.text;
+    item.fontSize = label.fontSize * ppu / 100;
+    item.bold = label.bold;
+    item.alignment = eng::TextAlignment::MiddleCentre;
+    item.color = label.color;
+    Begin(list, DepthItem::kStanding, kLabel, label.order, at.depth - 0.05f).label =
+        static_cast<int32_t>(labels_.size());
+    End();
+    labels_.push_back(item);
+  }
+}
+
+void StudioView::Gather(const eng::RenderWorld& world, const eng::Projection& projection, const Feeds& feeds,
+                        uint64_t hiddenMonitor, bool backdrop, double unscaledTime, DepthList& list) {
+  vertices_.clear();
+  pieces_.clear();
+  glyphs_.clear();
+  labels_.clear();
+  strings_ = &world.strings();
+  time_ = unscaledTime;
+  if (!HasSet(world)) return;
+  const eng::StringTable& strings = world.strings();
+  if (backdrop) {  // the front view's painted back wall and floor, behind everything
+    Begin(list, DepthItem::kGround, kBackdrop, 0, projection.farPlane());
+    const Mat4 far = Mat4::TRS({0, 0, 50}, {}, {1, 1, 1});
+    Quad(projection, far * Mat4::TRS({0, 0.4f, 0}, {}, {1, 1, 1}), {kFrontWidth, 9.2f}, {0.07f, 0.06f, 0.12f, 1});
+    Quad(projection, far * Mat4::TRS({0, -4, 0}, {}, {1, 1, 1}), {kFrontWidth, 2.2f}, {0.12f, 0.1f, 0.14f, 1});
+    End();
+  }
+  const auto renderers = world.Items<eng::RendererProxy>();
+  float floorY = std::nanf("");
+  for (const eng::RendererProxy& r : renderers)
+    if (strings.Get(r.tag) == "Floor") {
+      const float top = r.position.y + r.scale.y / 2;
+      floorY = std::isnan(floorY) ? top : std::max(floorY, top);
+    }
+  for (const eng::RendererProxy& r : renderers) {
+    const std::string& tag = strings.Get(r.tag);
+    if (tag == "Floor") {
+      Floor(projection, r, list);
+    } else if (tag == "Lamp") {
+      Lamp(projection, r, floorY, list);
+    } else if (tag == "Letter") {
+      Letter(projection, r, strings, list);
+    } else {
+      Begin(list, DepthItem::kStanding, kPlain, r.order, projection.Project(r.position).depth);
+      Box(projection, Pose(r), r.hasBase ? r.base : kPlainGrey, 0, false);
+      End();
+    }
+  }
+  for (const eng::RenderTextureProxy& t : world.Items<eng::RenderTextureProxy>())
+    if (t.id != hiddenMonitor) Monitor(projection, t, feeds, list);
+  for (const eng::LightProxy& l : world.Items<eng::LightProxy>())
+    if (l.active) Strobe(projection, l, list);
+  Labels(projection, world, list);
 }
 
 }  // namespace app

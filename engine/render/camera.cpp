@@ -64,6 +64,7 @@ void RenderTexture::WriteProxy(RenderWorld& world) {
   RenderTextureProxy p;
   p.id = Id();
   p.position = object()->transform.position();
+  p.rotation = object()->transform.rotation();
   p.scale = object()->transform.lossyScale();
   p.width = width;
   p.height = height;

@@ -65,7 +65,8 @@ const CameraProxy* MainCamera(std::span<const CameraProxy> cameras);
 // screen of a monitor showing it).
 struct RenderTextureProxy {
   uint64_t id = 0;  // its entity id
-  Vec3 position;
+  Vec3 position;    // world
+  Quat rotation;    // world: the screen faces down its -z
   Vec3 scale;
   int width = 0;
   int height = 0;

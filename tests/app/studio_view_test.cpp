@@ -1,7 +1,7 @@
-// The studio and character views draw what the frame packet holds: a small
-// set built in code, extracted, drawn with the software renderer on a memory
-// surface and read back pixel by pixel.
-#include "app/studio_view.h"
+// The TV picture draws what the frame packet holds, as its camera films it:
+// a small set built in code, extracted, drawn with the software renderer on
+// a memory surface and read back pixel by pixel.
+#include "app/tv_picture.h"
 
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/character_view.h"
 #include "app/ui_renderer.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/skinned_mesh.h"
+#include "engine/anim/virtual_camera.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/light.h"
@@ -27,7 +29,8 @@ using eng::Vec3;
 
 constexpr float kDt = 1.0f / 64;
 
-// 340 x 200 pixels: 20 pixels a world unit, the world's origin in the middle.
+// 340 x 200 pixels; without a camera the front view: 20 pixels a world
+// unit, the world's origin in the middle.
 class StudioViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,7 +39,7 @@ class StudioViewTest : public ::testing::Test {
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     ASSERT_NE(renderer_, nullptr) << SDL_GetError();
     ui_ = std::make_unique<app::UiRenderer>(engine_, renderer_, std::filesystem::path(QS_CONTENT_DIR) / "images");
-    view_ = std::make_unique<app::StudioView>(renderer_, *ui_);
+    view_ = std::make_unique<app::TvPicture>(renderer_, *ui_);
   }
   void TearDown() override {
     engine_.scenes().UnloadAll();
@@ -54,8 +57,8 @@ class StudioViewTest : public ::testing::Test {
     ui_->Clear();
     return view_->Draw(engine_.render().packet(), 0);
   }
-  SDL_Color At(Vec3 world) const {
-    const int x = static_cast<int>(170 + world.x * 20), y = static_cast<int>(100 - world.y * 20);
+  SDL_Color At(Vec3 world) const { return Pixel(static_cast<int>(170 + world.x * 20), static_cast<int>(100 - world.y * 20)); }
+  SDL_Color Pixel(int x, int y) const {
     SDL_Color c;
     SDL_GetRGBA(static_cast<const Uint32*>(surface_->pixels)[y * surface_->pitch / 4 + x], surface_->format, &c.r,
                 &c.g, &c.b, &c.a);
@@ -71,7 +74,7 @@ class StudioViewTest : public ::testing::Test {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<app::UiRenderer> ui_;
-  std::unique_ptr<app::StudioView> view_;
+  std::unique_ptr<app::TvPicture> view_;
   eng::Engine engine_;
   eng::Scene& scene_ = engine_.scenes().CreateScene("Set");
 };
@@ -133,10 +136,7 @@ TEST_F(StudioViewTest, DrawsTheSetFromThePacketAndFollowsItsChanges) {
 // A character's head is drawn where its rig's head bone stands, and it
 // follows the bone.
 TEST_F(StudioViewTest, CharactersFollowTheirBonesInThePacket) {
-  app::CharacterView people(renderer_);
-  engine_.Step(kDt);
-  engine_.render().Extract(engine_.time().frameCount, {340, 200});
-  EXPECT_FALSE(people.Draw(engine_.render().packet())) << "no rigs";
+  EXPECT_FALSE(Draw()) << "no rigs, no set";
 
   eng::Object* body = scene_.CreateRoot("Presentatore");
   eng::Object* head = body->CreateChild("Testa");
@@ -146,24 +146,98 @@ TEST_F(StudioViewTest, CharactersFollowTheirBonesInThePacket) {
                           "rig_prova.json");
   body->AddComponent<eng::Animator>()->rig = rig;
   head->AddComponent<eng::SkinnedMesh>()->SetSharedMesh(rig->meshes[0]);
-  // The stage frames the one rig: its head lands at a fixed place of the view.
+  // The front view: the head lands where the bone stands, in the column of the world's x = 0.
   const auto headPixel = [&] {
-    ui_->Clear();
-    engine_.Step(kDt);
-    engine_.render().Extract(engine_.time().frameCount, {340, 200});
-    EXPECT_TRUE(people.Draw(engine_.render().packet()));
-    for (int y = 0; y < 200; ++y) {  // the first skin-coloured row down the column through the head
-      SDL_Color c;
-      SDL_GetRGBA(static_cast<const Uint32*>(surface_->pixels)[y * surface_->pitch / 4 + 119], surface_->format, &c.r,
-                  &c.g, &c.b, &c.a);
-      if (Near(c, 240, 204, 170)) return y;
-    }
+    EXPECT_TRUE(Draw());
+    for (int y = 0; y < 200; ++y)  // the first skin-coloured row down the column through the head
+      if (Near(Pixel(170, y), 240, 204, 170)) return y;
     return -1;
   };
   const int top = headPixel();
   ASSERT_GE(top, 0) << "a head in skin colour";
+  EXPECT_NEAR(top, 100 - 1.84f * 20, 2) << "the top of a head 0.24 above the bone at y 1.6";
   head->transform.SetLocalPosition({0, 1.2f, 0});  // the head drops: same framing, lower head
   EXPECT_GT(headPixel(), top);
+}
+
+// Filmed through a camera, what is nearer hides what is farther, whichever
+// the scene lists first.
+TEST_F(StudioViewTest, ANearPieceHidesAFarOneWhateverTheSceneOrder) {
+  eng::Object* cam = scene_.CreateRoot("Principale");
+  cam->transform.SetLocalPosition({0, 0, -10});
+  cam->AddComponent<eng::Camera>();
+  const int base = eng::PropertyId("_Color");
+  eng::PropertyBlock red, blue;
+  red.SetColor(base, {1, 0, 0, 1});
+  blue.SetColor(base, {0, 0, 1, 1});
+  for (bool nearFirst : {true, false}) {
+    SCOPED_TRACE(nearFirst ? "near one listed first" : "far one listed first");
+    eng::Renderer* near = nullptr;
+    eng::Renderer* far = nullptr;
+    for (int i = 0; i < 2; ++i) {
+      if ((i == 0) == nearFirst) near = Shape("Vicino", {0, 0, 0}, {2, 2, 0.2f});
+      else far = Shape("Lontano", {0, 0, 5}, {8, 8, 0.2f});
+    }
+    near->SetPropertyBlock(&red);
+    far->SetPropertyBlock(&blue);
+    ASSERT_TRUE(Draw());
+    EXPECT_TRUE(Shows(Pixel(170, 100), 255, 0, 0)) << "the near one in front";
+    EXPECT_TRUE(Shows(Pixel(170, 60), 0, 0, 255)) << "the far one around it";
+    // 60 degrees of view: 2 units at depth 9.9 span 2 * 100 / (9.9 tan 30) = 35 pixels.
+    EXPECT_TRUE(Shows(Pixel(170 + 15, 100), 255, 0, 0));
+    EXPECT_TRUE(Shows(Pixel(170 + 20, 100), 0, 0, 255)) << "perspective: the near square's edge";
+    eng::Destroy(near->object());
+    eng::Destroy(far->object());
+  }
+}
+
+// Cutting between two virtual cameras moves where a known object lands;
+// with neither on air the main camera films.
+TEST_F(StudioViewTest, ACutBetweenCamerasMovesWhereAnObjectLands) {
+  eng::PropertyBlock red;
+  red.SetColor(eng::PropertyId("_Color"), {1, 0, 0, 1});
+  Shape("Bersaglio", {0, 0, 0}, {1, 1, 1})->SetPropertyBlock(&red);
+  auto camera = [&](const char* name, Vec3 at) {
+    eng::Object* o = scene_.CreateRoot(name);
+    o->transform.SetLocalPosition(at);
+    return o;
+  };
+  eng::Object* main = camera("Principale", {0, 0, -10});
+  main->AddComponent<eng::Camera>()->fieldOfView = 20;
+  eng::Object* a = camera("Camera A", {0, 0, -10});
+  a->AddComponent<eng::VirtualCamera>();
+  eng::Object* b = camera("Camera B", {3, 0, -10});
+  b->AddComponent<eng::VirtualCamera>();
+  b->SetActive(false);
+  ASSERT_TRUE(Draw());
+  EXPECT_TRUE(Shows(Pixel(170, 100), 255, 0, 0)) << "camera A: the target in the middle";
+  a->SetActive(false);
+  b->SetActive(true);
+  ASSERT_TRUE(Draw());
+  // 40 degrees of view: 100 / (10 tan 20) = 27.5 pixels a unit at depth 10, 3 units to the left.
+  EXPECT_FALSE(Shows(Pixel(170, 100), 255, 0, 0)) << "camera B: the middle is empty";
+  EXPECT_TRUE(Shows(Pixel(170 - 82, 100), 255, 0, 0)) << "camera B: the target left of the middle";
+  b->SetActive(false);
+  ASSERT_TRUE(Draw());
+  // The main camera's 20 degrees: 100 / (9.5 tan 10) = 59 pixels a unit, so the cube's front spans 59.
+  EXPECT_TRUE(Shows(Pixel(170 + 26, 100), 255, 0, 0)) << "the main camera's narrow lens";
+  EXPECT_FALSE(Shows(Pixel(170 + 34, 100), 255, 0, 0));
+}
+
+// A monitor's screen shows what its camera films.
+TEST_F(StudioViewTest, AMonitorShowsWhatItsCameraSees) {
+  eng::PropertyBlock green;
+  green.SetColor(eng::PropertyId("_Color"), {0, 1, 0, 1});
+  Shape("Ripreso", {10, 0, 0}, {3, 3, 1})->SetPropertyBlock(&green);  // off the front view's picture
+  eng::Object* screen = scene_.CreateRoot("Monitor");
+  screen->transform.SetLocalScale({4, 3, 0.1f});
+  auto* texture = screen->AddComponent<eng::RenderTexture>();
+  eng::Object* cam = scene_.CreateRoot("Camera Monitor");
+  cam->transform.SetLocalPosition({10, 0, -6});
+  cam->AddComponent<eng::Camera>()->targetTexture = eng::Ref<eng::RenderTexture>(texture);
+  ASSERT_TRUE(Draw());
+  EXPECT_TRUE(Shows(At({0, 0, 0}), 0, 255, 0)) << "the filmed box in the middle of the screen";
+  EXPECT_TRUE(Shows(At({-1.9f, 1.4f, 0}), 0, 0, 0)) << "nothing else in its view";
 }
 
 }  // namespace
