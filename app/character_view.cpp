@@ -185,7 +185,7 @@ void CharacterView::Gather(const eng::RenderWorld& world, const eng::Projection&
     const eng::SkinnedMeshProxy& rig = *rigs_[i];
     // Sorted where it stands; drawn only with its head in view.
     if (!projection.Project(HeadOf(rig)).drawn) continue;
-    list.Add({projection.Project(rig.root).depth, DepthItem::kStanding, kCharacterRank, rig.rig, this,
+    list.Add({projection.Project(rig.root).depth, DepthItem::kStanding, 0, kCharacterRank, rig.rig, this,
               static_cast<uint32_t>(i)});
   }
 }

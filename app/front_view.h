@@ -1,10 +1,14 @@
 #pragma once
 // How the picture of a frame is framed. Through the packet's filming camera
 // (eng::FilmingCamera: the virtual camera on air, else the main camera) in
-// perspective, with the output's aspect; a scene with no such camera gets
+// perspective, with the output's aspect (see PictureProjection); a scene with no such camera gets
 // the schematic front view instead: world x to the right, y up, depth kept
 // only for the order of drawing, fitted so that x -8.5..8.5 and y -5..5 fill
 // the output with the origin at its centre.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "engine/anim/anim_proxies.h"
 #include "engine/core/math.h"
 #include "engine/render/projection.h"
@@ -21,10 +25,20 @@ inline eng::Projection FrontView(eng::Vec2 output) {
   return eng::Projection::Orthographic(front, output.y / (2 * std::max(scale, 1e-6f)), output);
 }
 
+// Shots are framed for a 16:9 screen: a narrower one (portrait, 4:3) keeps
+// the shot's width and sees more above and below, so a wide shot stays
+// whole and the picture still fills the screen.
+inline constexpr float kShotAspect = 16.0f / 9.0f;
+
 inline eng::Projection PictureProjection(const eng::RenderWorld& world, eng::Vec2 output) {
-  if (const std::optional<eng::CameraPose> camera = eng::FilmingCamera(world))
-    return eng::Projection::Perspective(*camera, output);
-  return FrontView(output);
+  std::optional<eng::CameraPose> camera = eng::FilmingCamera(world);
+  if (!camera) return FrontView(output);
+  const float aspect = output.y > 0 ? output.x / output.y : kShotAspect;
+  if (aspect < kShotAspect) {
+    const float halfTan = std::tan(camera->lens.fieldOfView * eng::kDegToRad / 2) * kShotAspect / aspect;
+    camera->lens.fieldOfView = std::min(2 * std::atan(halfTan) * eng::kRadToDeg, 120.0f);
+  }
+  return eng::Projection::Perspective(*camera, output);
 }
 
 }  // namespace app

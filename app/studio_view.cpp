@@ -38,6 +38,19 @@ std::string Glyph(const std::string& name) {
 
 Mat4 Pose(const eng::RendererProxy& r) { return Mat4::TRS(r.position, Quat::Euler(r.eulerAngles), r.scale); }
 
+// A level box far wider and deeper than high (a floor, a riser, a rug)
+// lies on the ground: it is drawn before what stands on it.
+bool LiesFlat(const eng::RendererProxy& r) {
+  const Vec3 up = Quat::Euler(r.eulerAngles) * Vec3::Up();
+  return up.y > 0.99f && r.scale.y * 4 <= std::min(r.scale.x, r.scale.z);
+}
+
+// The stage floor: tagged so, or a flat box a stage wide and deep. Its top
+// is where the lamps' pools lie, and it is drawn in boards.
+bool IsFloor(const eng::RendererProxy& r, const std::string& tag) {
+  return tag == "Floor" || (tag.empty() && LiesFlat(r) && std::min(r.scale.x, r.scale.z) >= 4);
+}
+
 // A face's brightness by where it faces: the audience side full, the top a
 // little less, the sides and the underside darker (light from above, in front).
 float Shade(Vec3 normal) { return std::clamp(0.75f - 0.25f * normal.z + 0.15f * normal.y, 0.35f, 1.0f); }
@@ -69,8 +82,8 @@ bool StudioView::HasSet(const eng::RenderWorld& world) {
 }
 
 StudioView::Piece& StudioView::Begin(DepthList& list, DepthItem::Pass pass, uint8_t rank, uint64_t order,
-                                     float depth) {
-  list.Add({depth, pass, rank, order, this, static_cast<uint32_t>(pieces_.size())});
+                                     float depth, float height) {
+  list.Add({depth, pass, height, rank, order, this, static_cast<uint32_t>(pieces_.size())});
   pieces_.push_back({static_cast<uint32_t>(vertices_.size()), 0, nullptr, -1, -1});
   return pieces_.back();
 }
@@ -134,21 +147,23 @@ void StudioView::Quad(const eng::Projection& p, const Mat4& plane, Vec2 size, Co
                 vertices_);
 }
 
-void StudioView::Floor(const eng::Projection& p, const eng::RendererProxy& floor, DepthList& list) {
-  Begin(list, DepthItem::kGround, kBackdrop, floor.order, p.Project(floor.position).depth);
-  Box(p, Pose(floor), floor.hasBase ? floor.base : kPlainGrey, 1.0f, true);
+// The floor, and whatever lies flat on it, under everything standing: the
+// floor tagged "Floor" in boards that show it recede.
+void StudioView::Ground(const eng::Projection& p, const eng::RendererProxy& r, bool floor, DepthList& list) {
+  Begin(list, DepthItem::kGround, kPlain, r.order, p.Project(r.position).depth, r.position.y + r.scale.y / 2);
+  Box(p, Pose(r), r.hasBase ? r.base : kPlainGrey, floor ? 1.0f : 0.0f, floor);
   End();
 }
 
-// A lamp hangs from the truss and shines down its object's -y: a beam to
-// the floor, fading as it goes, and the pool it lights there.
+// A lamp hangs from the truss and shines along its object's forward (+z):
+// a beam to the floor, fading as it goes, and the pool it lights there.
 void StudioView::Lamp(const eng::Projection& p, const eng::RendererProxy& lamp, float floorY, DepthList& list) {
   const Color e = lamp.hasEmission ? lamp.emission : Color{0, 0, 0, 1};
   const Color c = ToneMap(e);
   const float glow = std::clamp(std::max({e.r, e.g, e.b}) / 4, 0.0f, 0.6f);
   const Vec3 from = lamp.position;
-  const Vec3 down = Quat::Euler(lamp.eulerAngles) * Vec3{0, -1, 0};
-  const bool hits = !std::isnan(floorY) && down.y < -0.05f && floorY < from.y;
+  const Vec3 down = Quat::Euler(lamp.eulerAngles) * Vec3::Forward();
+  const bool hits = down.y < -0.05f && floorY < from.y;
   const float length = hits ? std::min((floorY - from.y) / down.y, 40.0f) : kFrontBeamLength;
   const Vec3 to = from + down * length;
   const float spread = 0.14f * length + 0.1f;
@@ -169,8 +184,8 @@ void StudioView::Lamp(const eng::Projection& p, const eng::RendererProxy& lamp, 
         const float a = 2 * eng::kPi * static_cast<float>(i) / kSides;
         pool[i] = {to.x + spread * std::cos(a), floorY + 0.01f, to.z - spread * std::sin(a)};
       }
-      Begin(list, DepthItem::kGround, kPlain, lamp.order, p.Project(to).depth);
-      AppendPolygon(p, pool, {}, ToSdl(WithAlpha(c, std::min(0.85f, glow * 1.6f))), false, vertices_);
+      Begin(list, DepthItem::kGround, kBeam, lamp.order, p.Project(to).depth, floorY + 0.01f);
+      AppendPolygon(p, pool, {}, ToSdl(WithAlpha(c, std::min(0.6f, glow * 1.2f))), false, vertices_);
       End();
     }
   }
@@ -281,23 +296,26 @@ void StudioView::Gather(const eng::RenderWorld& world, const eng::Projection& pr
   if (!HasSet(world)) return;
   const eng::StringTable& strings = world.strings();
   if (backdrop) {  // the front view's painted back wall and floor, behind everything
-    Begin(list, DepthItem::kGround, kBackdrop, 0, projection.farPlane());
+    Begin(list, DepthItem::kGround, kBackdrop, 0, projection.farPlane(), -1e9f);
     const Mat4 far = Mat4::TRS({0, 0, 50}, {}, {1, 1, 1});
     Quad(projection, far * Mat4::TRS({0, 0.4f, 0}, {}, {1, 1, 1}), {kFrontWidth, 9.2f}, {0.07f, 0.06f, 0.12f, 1});
     Quad(projection, far * Mat4::TRS({0, -4, 0}, {}, {1, 1, 1}), {kFrontWidth, 2.2f}, {0.12f, 0.1f, 0.14f, 1});
     End();
   }
   const auto renderers = world.Items<eng::RendererProxy>();
-  float floorY = std::nanf("");
+  // Where the pools lie: the top of the floor, else the world's ground plane.
+  float floorY = 0;
+  bool floored = false;
   for (const eng::RendererProxy& r : renderers)
-    if (strings.Get(r.tag) == "Floor") {
+    if (IsFloor(r, strings.Get(r.tag))) {
       const float top = r.position.y + r.scale.y / 2;
-      floorY = std::isnan(floorY) ? top : std::max(floorY, top);
+      floorY = floored ? std::max(floorY, top) : top;
+      floored = true;
     }
   for (const eng::RendererProxy& r : renderers) {
     const std::string& tag = strings.Get(r.tag);
-    if (tag == "Floor") {
-      Floor(projection, r, list);
+    if (tag == "Floor" || (tag.empty() && LiesFlat(r))) {
+      Ground(projection, r, IsFloor(r, tag), list);
     } else if (tag == "Lamp") {
       Lamp(projection, r, floorY, list);
     } else if (tag == "Letter") {

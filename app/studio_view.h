@@ -1,10 +1,11 @@
 #pragma once
 // The studio's set pieces from the frame packet, as pieces of a depth-sorted
 // picture (app/depth_list.h) seen through a projection: plain renderers as
-// shaded boxes after their transforms, the floor (a renderer tagged "Floor")
-// as receding tiles with the pools the lamps light on it, each lamp (tagged
-// "Lamp") a housing in the tone-mapped emission its proxy holds with a beam
-// down its object's -y to the floor, the sign's letters ("Letter") as glowing
+// shaded boxes after their transforms, flat ones lying on the ground under
+// everything standing, the floor (tagged "Floor", or a flat box a stage
+// wide) in receding boards with the pools the lamps light on it, each lamp
+// (tagged "Lamp") a housing in the tone-mapped emission its proxy holds
+// with a beam along its object's forward to the floor, the sign's letters ("Letter") as glowing
 // boxes with their glyph, each monitor's screen showing its camera's feed,
 // scene lights (the strobes) as flashes, and labels outside any canvas (the
 // podiums') as text at their place, sized by their distance.
@@ -55,11 +56,11 @@ class StudioView : public PicturePart {
   };
   // Starts a piece at `depth`; what is appended to vertices_ until the next
   // one belongs to it.
-  Piece& Begin(DepthList& list, DepthItem::Pass pass, uint8_t rank, uint64_t order, float depth);
+  Piece& Begin(DepthList& list, DepthItem::Pass pass, uint8_t rank, uint64_t order, float depth, float height = 0);
   void End();
   void Box(const eng::Projection& p, const eng::Mat4& shape, eng::Color color, float tile, bool checker);
   void Quad(const eng::Projection& p, const eng::Mat4& plane, eng::Vec2 size, eng::Color color, SDL_Texture* texture = nullptr);
-  void Floor(const eng::Projection& p, const eng::RendererProxy& floor, DepthList& list);
+  void Ground(const eng::Projection& p, const eng::RendererProxy& r, bool floor, DepthList& list);
   void Lamp(const eng::Projection& p, const eng::RendererProxy& lamp, float floorY, DepthList& list);
   void Letter(const eng::Projection& p, const eng::RendererProxy& letter, const eng::StringTable& strings,
               DepthList& list);
