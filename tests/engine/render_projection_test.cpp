@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/render/projection.h"
+#include "engine/render/render_world.h"
 #include "engine/render/scene_proxies.h"
 
 using namespace eng;
