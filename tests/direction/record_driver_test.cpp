@@ -177,44 +177,39 @@ TEST(RecordDriver, TheRecordingEndsWhereTheTimelineHasNothingMoreToPlay) {
 // What ends a recording short of its episode is an error saying how much the
 // files hold; the files stay valid.
 TEST(RecordDriver, ARecordingShortOfTheEpisodeIsAnErrorSayingHowMuchItHolds) {
-  {
-    // The timeline is stopped halfway (by a signal, the console).
+  const std::string kShort = "registrazione incompleta: registrati ";
+  const std::string kValid = " di 2.0 s della puntata (i file restano WAV validi fin lì)";
+  const struct {
+    const char* what;
+    float delay;
+    int frames;
+    bool stopTimeline;  // else the run ends
+    std::string error;
+    std::optional<double> seconds;  // of the one file; none when no file is written
+  } cases[] = {
+      {"the timeline is stopped halfway (a signal, the console)", 0, 64, true, kShort + "1.0 s" + kValid, 1.0},
+      {"the run ends first (--frames, Ctrl-C)", 0, 32, false, kShort + "0.5 s" + kValid, 0.5},
+      {"the run ends before the director's wait is over", 1, 10, false,
+       "la corsa è finita prima che la puntata partisse: nessun file registrato", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     TempDir dir;
-    EpisodeWorld w(true, 0);
+    EpisodeWorld w(true, c.delay);
     direction::RecordDriver driver(w.engine, dir.path());
     ASSERT_TRUE(driver.Start());
-    w.Step(64);
-    w.director->Player()->Stop();
+    w.Step(c.frames);
+    if (c.stopTimeline)
+      w.director->Player()->Stop();
+    else
+      driver.EndRun();
     EXPECT_TRUE(driver.Finished());
-    EXPECT_EQ(driver.Error(),
-              "registrazione incompleta: registrati 1.0 s di 2.0 s della puntata (i file restano WAV validi fin lì)");
-    ExpectOneFileLasting(driver, 1.0);
-  }
-  {
-    // The run ends first (--frames, Ctrl-C).
-    TempDir dir;
-    EpisodeWorld w(true, 0);
-    direction::RecordDriver driver(w.engine, dir.path());
-    ASSERT_TRUE(driver.Start());
-    w.Step(32);
-    driver.EndRun();
-    EXPECT_TRUE(driver.Finished());
-    EXPECT_EQ(driver.Error(),
-              "registrazione incompleta: registrati 0.5 s di 2.0 s della puntata (i file restano WAV validi fin lì)");
-    ExpectOneFileLasting(driver, 0.5);
-  }
-  {
-    // The run ends before the director's wait is over.
-    TempDir dir;
-    EpisodeWorld w(true, 1);
-    direction::RecordDriver driver(w.engine, dir.path());
-    ASSERT_TRUE(driver.Start());
-    w.Step(10);
-    driver.EndRun();
-    EXPECT_TRUE(driver.Finished());
-    EXPECT_EQ(driver.Error(), "la corsa è finita prima che la puntata partisse: nessun file registrato");
-    w.Step(100);
-    EXPECT_TRUE(driver.Files().empty()) << "the start does not come later";
+    EXPECT_EQ(driver.Error(), c.error);
+    w.Step(100);  // nothing starts or records later
+    if (c.seconds)
+      ExpectOneFileLasting(driver, *c.seconds);
+    else
+      EXPECT_TRUE(driver.Files().empty());
   }
 }
 
