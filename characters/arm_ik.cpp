@@ -47,21 +47,23 @@ struct Codec<characters::ArmIK::Arm> {
 
 namespace characters {
 
+namespace {
+// The weights inside an arm, the same for both arms.
+void ArmWeights(eng::TypeBuilder<ArmIK>& t) {
+  t.Member("positionWeight", &ArmIK::Arm::positionWeight)
+      .Range(0, 1)
+      .Member("rotationWeight", &ArmIK::Arm::rotationWeight)
+      .Range(0, 1)
+      .Member("hintWeight", &ArmIK::Arm::hintWeight)
+      .Range(0, 1);
+}
+}  // namespace
+
 QS_COMPONENT(ArmIK, "ArmIK") {
   t.Field("leftArm", &ArmIK::leftArm, "Arms")
-      .Member("positionWeight", &ArmIK::Arm::positionWeight)
-      .Range(0, 1)
-      .Member("rotationWeight", &ArmIK::Arm::rotationWeight)
-      .Range(0, 1)
-      .Member("hintWeight", &ArmIK::Arm::hintWeight)
-      .Range(0, 1)
+      .With(ArmWeights)
       .Field("rightArm", &ArmIK::rightArm, "Arms")
-      .Member("positionWeight", &ArmIK::Arm::positionWeight)
-      .Range(0, 1)
-      .Member("rotationWeight", &ArmIK::Arm::rotationWeight)
-      .Range(0, 1)
-      .Member("hintWeight", &ArmIK::Arm::hintWeight)
-      .Range(0, 1)
+      .With(ArmWeights)
       .Field("blendSpeed", &ArmIK::blendSpeed, "Blend")
       .Field("ikLayer", &ArmIK::ikLayer, "Blend")
       .Op("SetLeftArm", &ArmIK::SetLeftArm)

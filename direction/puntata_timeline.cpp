@@ -19,6 +19,17 @@
 
 namespace direction {
 
+namespace {
+// The hints inside every actor's and dancer's record.
+template <class Performer>
+void MarkerAndIdleHints(eng::TypeBuilder<PuntataTimeline>& t) {
+  t.Member("segnaposto", &Performer::segnaposto)
+      .Tooltip("Punto della scena in cui l'attore inizia ogni clip, guardando verso la sua freccia blu (Z)")
+      .Member("idle", &Performer::idle)
+      .Tooltip("Riempiono, in ordine e a ciclo, i tratti della traccia senza animazioni");
+}
+}  // namespace
+
 QS_COMPONENT(PuntataTimeline, "PuntataTimeline") {
   t.Field("director", &PuntataTimeline::director, "Settings")
       .Field("anticipoApplausi", &PuntataTimeline::anticipoApplausi)
@@ -28,25 +39,13 @@ QS_COMPONENT(PuntataTimeline, "PuntataTimeline") {
       .Field("pausa", &PuntataTimeline::pausa)
       .Tooltip("Secondi di pausa fra un blocco e il successivo")
       .Field("conduttore", &PuntataTimeline::conduttore, "Attori")
-      .Member("segnaposto", &PuntataTimeline::Attore::segnaposto)
-      .Tooltip("Punto della scena in cui l'attore inizia ogni clip, guardando verso la sua freccia blu (Z)")
-      .Member("idle", &PuntataTimeline::Attore::idle)
-      .Tooltip("Riempiono, in ordine e a ciclo, i tratti della traccia senza animazioni")
+      .With(MarkerAndIdleHints<PuntataTimeline::Attore>)
       .Field("concorrenteUno", &PuntataTimeline::concorrenteUno)
-      .Member("segnaposto", &PuntataTimeline::Attore::segnaposto)
-      .Tooltip("Punto della scena in cui l'attore inizia ogni clip, guardando verso la sua freccia blu (Z)")
-      .Member("idle", &PuntataTimeline::Attore::idle)
-      .Tooltip("Riempiono, in ordine e a ciclo, i tratti della traccia senza animazioni")
+      .With(MarkerAndIdleHints<PuntataTimeline::Attore>)
       .Field("concorrenteDue", &PuntataTimeline::concorrenteDue)
-      .Member("segnaposto", &PuntataTimeline::Attore::segnaposto)
-      .Tooltip("Punto della scena in cui l'attore inizia ogni clip, guardando verso la sua freccia blu (Z)")
-      .Member("idle", &PuntataTimeline::Attore::idle)
-      .Tooltip("Riempiono, in ordine e a ciclo, i tratti della traccia senza animazioni")
+      .With(MarkerAndIdleHints<PuntataTimeline::Attore>)
       .Field("ballerini", &PuntataTimeline::ballerini)
-      .Member("segnaposto", &PuntataTimeline::Ballerino::segnaposto)
-      .Tooltip("Punto della scena in cui l'attore inizia ogni clip, guardando verso la sua freccia blu (Z)")
-      .Member("idle", &PuntataTimeline::Ballerino::idle)
-      .Tooltip("Riempiono, in ordine e a ciclo, i tratti della traccia senza animazioni")
+      .With(MarkerAndIdleHints<PuntataTimeline::Ballerino>)
       .Field("gruppoConduttore", &PuntataTimeline::gruppoConduttore, "Contenitori")
       .Field("gruppoConcorrenti", &PuntataTimeline::gruppoConcorrenti)
       .Field("gruppoBallerini", &PuntataTimeline::gruppoBallerini)

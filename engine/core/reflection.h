@@ -305,6 +305,13 @@ class TypeBuilder {
     if (last_) last_->hidden = true;
     return *this;
   }
+  // Describes in `describe(builder)` what several fields share (the values
+  // inside two records of one type, say), without breaking the chain.
+  template <class F>
+  TypeBuilder& With(F describe) {
+    describe(*this);
+    return *this;
+  }
   // A value inside a record field, named "field.member": animation curves
   // address it by that name (a timeline animating `faretti.masterIntensity`).
   // Scene files keep storing it inside its record.

@@ -32,6 +32,8 @@ std::filesystem::path DataDir();
 // Copies tests/app/data into `dir`/content and returns that path.
 std::filesystem::path MakeContent(const TempDir& dir);
 void WriteFile(const std::filesystem::path& file, const std::string& text);
+// The whole file as bytes; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& file);
 // Whether a run's output `text` holds `line`.
 inline bool Has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }
 // Runs quizshow with `args`, SDL held to its dummy video and audio drivers so

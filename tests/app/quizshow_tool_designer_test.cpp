@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,15 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using apptest::Has;
+using apptest::ReadFile;
 using apptest::RunTool;
 using apptest::TempDir;
-
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 fs::path CopyScene(const TempDir& dir, const std::string& name) {
   const fs::path to = dir / (name + ".json");
@@ -100,7 +92,7 @@ TEST(QuizshowToolMenu, CommandsChangeWhatTheySayAndNothingElse) {
   const fs::path studio = CopyScene(dir, "Studio");
   const std::string fondale = "Studio/Monitor/Canvas Monitor 2/Fondale";
   const auto seed = [&] {
-    const nlohmann::json doc = nlohmann::json::parse(Read(studio));
+    const nlohmann::json doc = nlohmann::json::parse(ReadFile(studio));
     const auto* c = Component(doc, fondale, "KenBurnsEffect");
     return c && c->contains("randomSeed") ? (*c)["randomSeed"].get<int>() : 0;
   };
@@ -112,21 +104,21 @@ TEST(QuizshowToolMenu, CommandsChangeWhatTheySayAndNothingElse) {
 
   const fs::path faces = CopyScene(dir, "Personaggi");
   ASSERT_EQ(RunTool({"menu", faces.string(), "Presentatore:CharacterEyeCopy", "Aggiorna riferimenti"}, dir).exitCode, 0);
-  const nlohmann::json facesDoc = nlohmann::json::parse(Read(faces));
+  const nlohmann::json facesDoc = nlohmann::json::parse(ReadFile(faces));
   const auto* eyes = Component(facesDoc, "Presentatore", "CharacterEyeCopy");
   ASSERT_NE(eyes, nullptr);
   EXPECT_EQ((*eyes)["occhioSinistro"], "Presentatore/Scheletro/Testa/OcchioSx");
   EXPECT_EQ((*eyes)["occhioDestro"], "Presentatore/Scheletro/Testa/OcchioDx");
-  const std::string written = Read(faces);
+  const std::string written = ReadFile(faces);
   const auto second = RunTool({"menu", faces.string(), "Presentatore:CharacterEyeCopy", "Aggiorna riferimenti"}, dir);
   EXPECT_EQ(second.exitCode, 0);
-  EXPECT_EQ(Read(faces), written) << "a second run changes nothing";
+  EXPECT_EQ(ReadFile(faces), written) << "a second run changes nothing";
 }
 
 TEST(QuizshowToolMenu, AnUnknownCaptionOrTargetIsRefusedAndTheFileStays) {
   TempDir dir;
   const fs::path studio = CopyScene(dir, "Studio");
-  const std::string before = Read(studio);
+  const std::string before = ReadFile(studio);
   struct Case {
     std::vector<std::string> args;
     const char* error;
@@ -143,7 +135,7 @@ TEST(QuizshowToolMenu, AnUnknownCaptionOrTargetIsRefusedAndTheFileStays) {
     EXPECT_EQ(r.exitCode, 1) << c.error;
     EXPECT_TRUE(Has(r.err, c.error)) << r.err;
   }
-  EXPECT_EQ(Read(studio), before);
+  EXPECT_EQ(ReadFile(studio), before);
 }
 
 TEST(QuizshowToolSet, AValueIsClampedToItsBoundsAndTheToolSaysSo) {
@@ -151,7 +143,7 @@ TEST(QuizshowToolSet, AValueIsClampedToItsBoundsAndTheToolSaysSo) {
   const fs::path studio = CopyScene(dir, "Studio");
   const std::string logo = "Studio/Logo:LogoLedController";
   const auto field = [&](const std::string& path, const std::string& type) {
-    const nlohmann::json doc = nlohmann::json::parse(Read(studio));
+    const nlohmann::json doc = nlohmann::json::parse(ReadFile(studio));
     const auto* c = Component(doc, path, type);
     return c ? *c : nlohmann::json();
   };
@@ -165,21 +157,21 @@ TEST(QuizshowToolSet, AValueIsClampedToItsBoundsAndTheToolSaysSo) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(Has(r.out, "clamped oneByOneStep: 0 is below the minimum 0.01, set to 0.01")) << r.out;
   EXPECT_FLOAT_EQ(step().get<float>(), 0.01f);
-  const std::string written = Read(studio);
+  const std::string written = ReadFile(studio);
   EXPECT_EQ(RunTool({"set", studio.string(), logo, "oneByOneStep", "0"}, dir).exitCode, 0);
-  EXPECT_EQ(Read(studio), written) << "a second run changes nothing";
+  EXPECT_EQ(ReadFile(studio), written) << "a second run changes nothing";
 
   EXPECT_EQ(RunTool({"set", studio.string(), "Studio:TvStudioController", "faretti.fadeTime", "-1"}, dir).exitCode, 0);
   EXPECT_EQ(field("Studio", "TvStudioController")["faretti"]["fadeTime"], 0);
 
   const std::string fondale = "Studio/Monitor/Canvas Monitor 2/Fondale:KenBurnsEffect";
-  const std::string before = Read(studio);
+  const std::string before = ReadFile(studio);
   const auto hidden = RunTool({"set", studio.string(), fondale, "randomSeed", "7"}, dir);
   EXPECT_EQ(hidden.exitCode, 1);
   EXPECT_TRUE(Has(hidden.err, "KenBurnsEffect.randomSeed is hidden from the designer")) << hidden.err;
   const auto wrong = RunTool({"set", studio.string(), logo, "oneByOneStep", "veloce"}, dir);
   EXPECT_EQ(wrong.exitCode, 1);
-  EXPECT_EQ(Read(studio), before);
+  EXPECT_EQ(ReadFile(studio), before);
 }
 
 TEST(QuizshowToolDescribe, PrintsFieldsInOrderWithTheirMetadataAndTheMenu) {
