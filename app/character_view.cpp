@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/character_look.h"
+#include "app/pen.h"
 #include "characters/face_rig.h"
 #include "engine/anim/anim_proxies.h"
 #include "engine/render/projection.h"
@@ -21,42 +23,6 @@ struct Frame {
     const eng::Vec2 at = projection->Project(p).pixel;
     return {at.x, at.y};
   }
-};
-
-SDL_Color Rgba(int r, int g, int b, int a = 255) {
-  return {static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b), static_cast<Uint8>(a)};
-}
-
-class Pen {
- public:
-  explicit Pen(SDL_Renderer* r) : r_(r) { SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND); }
-  void Ellipse(SDL_FPoint c, float rx, float ry, SDL_Color color, float lift = 0) {
-    std::vector<SDL_Vertex> v;
-    constexpr int kSteps = 28;
-    for (int i = 0; i < kSteps; ++i) {
-      const float a0 = 2 * eng::kPi * i / kSteps, a1 = 2 * eng::kPi * (i + 1) / kSteps;
-      // `lift` raises the two ends of the ellipse (a smile) or lowers them.
-      auto at = [&](float a) {
-        const float x = std::cos(a), y = std::sin(a);
-        return SDL_FPoint{c.x + rx * x, c.y + ry * y - lift * x * x};
-      };
-      v.push_back({c, color, {0, 0}});
-      v.push_back({at(a0), color, {0, 0}});
-      v.push_back({at(a1), color, {0, 0}});
-    }
-    SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
-  }
-  void Line(SDL_FPoint a, SDL_FPoint b, float width, SDL_Color color) {
-    const float dx = b.x - a.x, dy = b.y - a.y, len = std::max(1e-3f, std::hypot(dx, dy));
-    const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
-    const SDL_Vertex v[] = {{{a.x + nx, a.y + ny}, color, {0, 0}}, {{a.x - nx, a.y - ny}, color, {0, 0}},
-                            {{b.x + nx, b.y + ny}, color, {0, 0}}, {{b.x - nx, b.y - ny}, color, {0, 0}}};
-    const int idx[] = {0, 1, 2, 1, 3, 2};
-    SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
-  }
-
- private:
-  SDL_Renderer* r_;
 };
 
 // Weights by short name, whatever the mesh prefix or the letter case.
@@ -84,7 +50,7 @@ eng::Vec3 HeadOf(const eng::SkinnedMeshProxy& a) {
   return BonePos(a, eng::HumanBone::Head, a.root + eng::Vec3{0, 1.6f, 0});
 }
 
-void DrawArms(Pen& pen, const Frame& f, const eng::SkinnedMeshProxy& a, SDL_Color sleeve, float px) {
+void DrawArms(Pen& pen, const Frame& f, const eng::SkinnedMeshProxy& a, SDL_Color sleeve, SDL_Color skin, float px) {
   using B = eng::HumanBone;
   const eng::Vec3 root = a.root;
   for (auto [u, l, h] : {std::tuple{B::LeftUpperArm, B::LeftLowerArm, B::LeftHand},
@@ -92,7 +58,7 @@ void DrawArms(Pen& pen, const Frame& f, const eng::SkinnedMeshProxy& a, SDL_Colo
     const SDL_FPoint s = f.At(BonePos(a, u, root)), e = f.At(BonePos(a, l, root)), w = f.At(BonePos(a, h, root));
     pen.Line(s, e, 0.09f * px, sleeve);
     pen.Line(e, w, 0.075f * px, sleeve);
-    pen.Ellipse(w, 0.05f * px, 0.05f * px, Rgba(236, 196, 160));
+    pen.Ellipse(w, 0.05f * px, 0.05f * px, skin);
   }
 }
 
@@ -102,12 +68,15 @@ void DrawFace(Pen& pen, const Frame& f, const eng::SkinnedMeshProxy& a, bool dan
   const eng::Vec3 root = a.root;
   const eng::Vec3 headPos = HeadOf(a);
   const SDL_FPoint head = f.At(headPos);
-  const SDL_Color sleeve = dancer ? Rgba(200, 60, 140) : Rgba(60, 90, 170);
-  // Body from the shoulders down, then the arms over it.
-  const SDL_FPoint chest = f.At(headPos + eng::Vec3{0, -0.55f, 0});
-  pen.Ellipse(chest, 0.26f * px, 0.36f * px, sleeve);
-  DrawArms(pen, f, a, Rgba(sleeve.r * 4 / 5, sleeve.g * 4 / 5, sleeve.b * 4 / 5), px);
-  pen.Ellipse(head, 0.2f * px, 0.24f * px, Rgba(240, 204, 170));
+  const CharacterLook look = CharacterLook::Of(a.material.get(), dancer);
+  // Hair behind, the body from the feet up, the arms over it, then the head.
+  DrawHairBehind(pen, look, head, px);
+  DrawBody(pen, look, head, f.At(root + eng::Vec3{0, 0.95f, 0}), f.At(root), px);
+  const SDL_Color sleeve = look.outfit == CharacterLook::Outfit::Dress
+                               ? look.skin
+                               : Rgba(look.clothes.r * 4 / 5, look.clothes.g * 4 / 5, look.clothes.b * 4 / 5);
+  DrawArms(pen, f, a, sleeve, look.skin, px);
+  DrawHead(pen, look, head, px);
   if (w("Hands_Clap") > 0.8f) {  // the beat of a clap
     const SDL_FPoint hands = f.At((BonePos(a, eng::HumanBone::LeftHand, root) + BonePos(a, eng::HumanBone::RightHand, root)) * 0.5f);
     pen.Ellipse(hands, 0.1f * px, 0.1f * px, Rgba(255, 240, 120, 160));
@@ -151,8 +120,10 @@ void DrawFace(Pen& pen, const Frame& f, const eng::SkinnedMeshProxy& a, bool dan
     const float drop = w(left ? "Brow_Drop_Left" : "Brow_Drop_Right");
     const float by = c.y - 0.07f * px - (raise - drop) * 0.04f * px;
     const float innerY = by - inner * 0.04f * px + drop * 0.02f * px;
-    pen.Line({c.x + sx * 0.055f * px, by}, {c.x - sx * 0.04f * px, innerY}, 0.016f * px, Rgba(90, 60, 40));
+    pen.Line({c.x + sx * 0.055f * px, by}, {c.x - sx * 0.04f * px, innerY}, 0.016f * px,
+             Rgba(look.hair.r * 3 / 5, look.hair.g * 3 / 5, look.hair.b * 3 / 5));
   }
+  DrawFaceExtras(pen, look, head, px);
   if (const float scrunch = w("Nose_Scrunch"); scrunch > 0)
     pen.Line({head.x - 0.03f * px, head.y + 0.02f * px}, {head.x + 0.03f * px, head.y + 0.02f * px}, 0.008f * px * scrunch + 1, Rgba(170, 110, 90));
   // Mouth: open, round, wide and hiss shapes, smile and frown at the corners.

@@ -6,6 +6,7 @@
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
 #include "engine/render/property_id.h"
 #include "engine/render/renderer.h"
 
@@ -145,17 +147,18 @@ TEST_F(StudioViewTest, CharactersFollowTheirBonesInThePacket) {
                               "humanoid": {"Head": "Testa", "LeftEye": "Testa/OcchioS"}})",
                           "rig_prova.json");
   body->AddComponent<eng::Animator>()->rig = rig;
+  head->CreateChild("OcchioS");  // eyes: not a dancer, the default look of a person
   head->AddComponent<eng::SkinnedMesh>()->SetSharedMesh(rig->meshes[0]);
   // The front view: the head lands where the bone stands, in the column of the world's x = 0.
   const auto headPixel = [&] {
     EXPECT_TRUE(Draw());
-    for (int y = 0; y < 200; ++y)  // the first skin-coloured row down the column through the head
-      if (Near(Pixel(170, y), 240, 204, 170)) return y;
+    for (int y = 0; y < 200; ++y)  // the first row of hair down the column through the head
+      if (Near(Pixel(170, y), 92, 60, 40)) return y;
     return -1;
   };
   const int top = headPixel();
-  ASSERT_GE(top, 0) << "a head in skin colour";
-  EXPECT_NEAR(top, 100 - 1.84f * 20, 2) << "the top of a head 0.24 above the bone at y 1.6";
+  ASSERT_GE(top, 0) << "a head with the default look's hair";
+  EXPECT_NEAR(top, 100 - 1.87f * 20, 2) << "the top of the hair 0.27 above the bone at y 1.6";
   head->transform.SetLocalPosition({0, 1.2f, 0});  // the head drops: same framing, lower head
   EXPECT_GT(headPixel(), top);
 }
@@ -238,6 +241,52 @@ TEST_F(StudioViewTest, AMonitorShowsWhatItsCameraSees) {
   ASSERT_TRUE(Draw());
   EXPECT_TRUE(Shows(At({0, 0, 0}), 0, 255, 0)) << "the filmed box in the middle of the screen";
   EXPECT_TRUE(Shows(At({-1.9f, 1.4f, 0}), 0, 0, 0)) << "nothing else in its view";
+}
+
+
+// Each character is drawn in the look its mesh's material gives (hair,
+// skin, clothes and their cut), and in the default look without one; a
+// dancer's default is a dress.
+TEST_F(StudioViewTest, CharactersWearTheLookOfTheirMaterial) {
+  auto rig = eng::ReadRig(R"({"meshes": [{"name": "Viso", "blendShapes": ["Viso.Mouth_Open"]}],
+                              "humanoid": {"Head": "Testa", "LeftEye": "Testa/OcchioS"}})",
+                          "rig_prova.json");
+  eng::Object* body = scene_.CreateRoot("Concorrente");
+  eng::Object* head = body->CreateChild("Testa");
+  head->transform.SetLocalPosition({0, 1.6f, 0});
+  head->CreateChild("OcchioS");
+  body->AddComponent<eng::Animator>()->rig = rig;
+  auto* mesh = body->CreateChild("Corpo")->AddComponent<eng::SkinnedMesh>();
+  mesh->SetSharedMesh(rig->meshes[0]);
+  // A close shot: 100 pixels a metre at the character, the head's bone in the middle.
+  eng::Object* cam = scene_.CreateRoot("Ripresa");
+  cam->transform.SetLocalPosition({0, 1.6f, -2});
+  cam->AddComponent<eng::VirtualCamera>()->fieldOfView = 2 * std::atan(0.5f) * eng::kRadToDeg;
+  const auto at = [&](float x, float y) {
+    return Pixel(static_cast<int>(170 + x * 100), static_cast<int>(100 - (y - 1.6f) * 100));
+  };
+
+  auto look = std::make_shared<eng::Material>("Aspetto");
+  look->SetColor(eng::PropertyId("_Color"), {0, 1, 0, 1});
+  look->SetColor(eng::PropertyId("_HairColor"), {0, 0, 1, 1});
+  look->SetColor(eng::PropertyId("_SkinColor"), {1, 0.8f, 0.6f, 1});
+  look->EnableKeyword("HAIR_SHORT");
+  look->EnableKeyword("OUTFIT_SWEATER");
+  mesh->sharedMaterial = look;
+  ASSERT_TRUE(Draw());
+  EXPECT_TRUE(Shows(at(0, 1.6f + 0.25f), 0, 0, 255)) << "hair on top of the head";
+  EXPECT_TRUE(Shows(at(0.1f, 1.6f + 0.08f), 255, 204, 153)) << "the forehead's skin";
+  EXPECT_TRUE(Shows(at(0, 1.6f - 0.55f), 0, 255, 0)) << "the sweater";
+
+  look->EnableKeyword("HAIR_LONG");
+  look->EnableKeyword("GLASSES");
+  ASSERT_TRUE(Draw());
+  EXPECT_TRUE(Shows(at(0.2f, 1.6f - 0.2f), 0, 0, 255)) << "long hair down to the shoulders";
+
+  mesh->sharedMaterial = nullptr;
+  ASSERT_TRUE(Draw());
+  EXPECT_TRUE(Shows(at(0, 1.6f + 0.25f), 92, 60, 40)) << "the default look's hair";
+  EXPECT_TRUE(Shows(at(0, 1.6f - 0.55f), 60, 90, 170)) << "the default look's clothes";
 }
 
 }  // namespace
