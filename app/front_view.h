@@ -25,9 +25,11 @@ inline eng::Projection FrontView(eng::Vec2 output) {
   return eng::Projection::Orthographic(front, output.y / (2 * std::max(scale, 1e-6f)), output);
 }
 
-// Shots are framed for a 16:9 screen: a narrower one (portrait, 4:3) keeps
-// the shot's width and sees more above and below, so a wide shot stays
-// whole and the picture still fills the screen.
+// Shots are framed for a 16:9 screen. A narrower one (portrait, 4:3) fills
+// its height with a wider field of view, halfway (in the tangent's ratio)
+// between cropping the shot's sides and keeping its whole width: a portrait
+// wide shot keeps the podiums in, without most of the screen empty above
+// and below them.
 inline constexpr float kShotAspect = 16.0f / 9.0f;
 
 inline eng::Projection PictureProjection(const eng::RenderWorld& world, eng::Vec2 output) {
@@ -35,7 +37,7 @@ inline eng::Projection PictureProjection(const eng::RenderWorld& world, eng::Vec
   if (!camera) return FrontView(output);
   const float aspect = output.y > 0 ? output.x / output.y : kShotAspect;
   if (aspect < kShotAspect) {
-    const float halfTan = std::tan(camera->lens.fieldOfView * eng::kDegToRad / 2) * kShotAspect / aspect;
+    const float halfTan = std::tan(camera->lens.fieldOfView * eng::kDegToRad / 2) * std::sqrt(kShotAspect / aspect);
     camera->lens.fieldOfView = std::min(2 * std::atan(halfTan) * eng::kRadToDeg, 120.0f);
   }
   return eng::Projection::Perspective(*camera, output);

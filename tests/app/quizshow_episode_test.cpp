@@ -1,7 +1,8 @@
 // The bundled TV episode through the quizshow binary: a headless run with a
-// fixed step and a seed prints the same lines every time and leaves four
-// screenshots of the episode next to the test binary (the opening, a
-// question, the clues, the scoreboard); the window under Xvfb shows it too.
+// fixed step and a seed prints the same lines every time and leaves
+// screenshots of the episode next to the test binary (the wide shot, the
+// opening, the dancers' cut, the host's close-up, a question, the clues, the
+// scoreboard); the window under Xvfb shows it too.
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -38,7 +39,10 @@ bool IsScreenshot(const fs::path& file) {
   return ok;
 }
 
-const std::pair<double, const char*> kMoments[] = {{3.5, "episodio_apertura.png"},
+const std::pair<double, const char*> kMoments[] = {{2.5, "episodio_totale.png"},
+                                                    {3.5, "episodio_apertura.png"},
+                                                    {4.6, "episodio_ballerini.png"},
+                                                    {9.4, "episodio_primo_piano.png"},
                                                     {20, "episodio_domanda.png"},
                                                     {50, "episodio_indizi.png"},
                                                     {71.5, "episodio_punteggio.png"}};
