@@ -284,6 +284,20 @@ void AnimationCurve::Sample(double time, std::vector<double>& out) const {
   for (size_t i = 0; i < out.size(); ++i) out[i] = values[lo][i] + (values[hi][i] - values[lo][i]) * u;
 }
 
+size_t TimelineTrack::ClipAt(double t) const {
+  // The last clip that starts at or before `t` is the only one that may cover it.
+  const auto after = std::upper_bound(clips.begin(), clips.end(), t,
+                                      [](double time, const TimelineClip& c) { return time < c.start; });
+  if (after == clips.begin() || !(after - 1)->Covers(t)) return clips.size();
+  return static_cast<size_t>(after - 1 - clips.begin());
+}
+
+size_t TimelineTrack::FirstSignalFrom(double t) const {
+  const auto first = std::lower_bound(signals.begin(), signals.end(), t,
+                                      [](const TimelineSignal& s, double time) { return s.time < time; });
+  return static_cast<size_t>(first - signals.begin());
+}
+
 double TimelineClip::LocalTime(double t) const {
   double local = clipIn + (t - start) * speed;
   if (loop && audio && audio->Length() > 0) local = std::fmod(local, audio->Length());

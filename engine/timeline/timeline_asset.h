@@ -94,6 +94,12 @@ struct TimelineTrack {
   bool muted = false;
   std::vector<TimelineClip> clips;
   std::vector<TimelineSignal> signals;
+
+  // The index of the clip that covers `t` (clips are sorted and apart, so
+  // there is at most one), or clips.size() when none does.
+  size_t ClipAt(double t) const;
+  // The index of the first signal at or after `t`.
+  size_t FirstSignalFrom(double t) const;
 };
 
 class TimelineAsset {

@@ -152,9 +152,10 @@ void TimelinePlayer::FireSignals(double from, double to, bool includeFrom) {
   for (size_t i = 0; i < tracks.size(); ++i) {
     const TimelineTrack& track = tracks[i];
     if (track.kind != TrackKind::Signal || track.muted) continue;
-    for (const TimelineSignal& s : track.signals) {
+    for (size_t k = track.FirstSignalFrom(from); k < track.signals.size(); ++k) {
+      const TimelineSignal& s = track.signals[k];
       if (s.time > to) break;
-      if (s.time < from || (s.time == from && !includeFrom)) continue;
+      if (s.time == from && !includeFrom) continue;
       FireSignal(i, track, s);
       // A signal may stop the player, or unbind it: what follows is the new state's.
       if (state_ != State::Playing || !timeline) return;
@@ -212,26 +213,24 @@ void TimelinePlayer::Evaluate() {
 }
 
 void TimelinePlayer::ApplyActivation(const TimelineTrack& track, Object* target) {
-  const bool covered = std::any_of(track.clips.begin(), track.clips.end(),
-                                   [t = time_](const TimelineClip& c) { return c.Covers(t); });
+  const bool covered = track.ClipAt(time_) < track.clips.size();
   if (target->ActiveSelf() != covered) target->SetActive(covered);
 }
 
 void TimelinePlayer::ApplyAnimation(size_t trackIndex, const TimelineTrack& track, Object* target) {
   TrackTargets& targets = BindTrack(trackIndex, track, target);
-  for (size_t i = 0; i < track.clips.size(); ++i) {
-    const TimelineClip& clip = track.clips[i];
-    if (!clip.Covers(time_)) continue;
-    const double local = clip.LocalTime(time_);
-    for (size_t k = 0; k < clip.curves.size(); ++k) {
-      const AnimationCurve& curve = clip.curves[k];
-      CurveTarget& bound = targets.clips[i][k];
-      Component* c = CurveComponent(bound, curve, target, {trackIndex, i, k});
-      if (!c) continue;
-      curve.Sample(local, sample_);
-      if (!bound.field->setNumbers(*c, sample_)) continue;  // a number the field cannot hold
-      engine().MarkAnimated(*c);
-    }
+  const size_t i = track.ClipAt(time_);
+  if (i == track.clips.size()) return;
+  const TimelineClip& clip = track.clips[i];
+  const double local = clip.LocalTime(time_);
+  for (size_t k = 0; k < clip.curves.size(); ++k) {
+    const AnimationCurve& curve = clip.curves[k];
+    CurveTarget& bound = targets.clips[i][k];
+    Component* c = CurveComponent(bound, curve, target, {trackIndex, i, k});
+    if (!c) continue;
+    curve.Sample(local, sample_);
+    if (!bound.field->setNumbers(*c, sample_)) continue;  // a number the field cannot hold
+    engine().MarkAnimated(*c);
   }
 }
 
