@@ -608,8 +608,9 @@ def episode_cameras(ancore, head):
         camera("Camera (Concorrente 1)", (one[0] + 1.3, 1.7, one[2] - 3.4), (one[0], 1.05, one[2]), 32),
         camera("Camera (Concorrente 2)", (two[0] - 1.3, 1.7, two[2] - 3.4), (two[0], 1.05, two[2]), 32),
         camera("Camera (Concorrenti)", (0, 2.6, -7.5), (0, 1.15, 0.6), 40),
-        camera("Ballerini1", (left[0] + 2.2, 1.6, left[2] - 4.2), (left[0], 1.1, left[2]), 34),
-        camera("Ballerini2", (right[0] - 2.2, 1.6, right[2] - 4.2), (right[0], 1.1, right[2]), 34),
+        # From beside the side walls, looking in past the pair: the podiums stay out of frame.
+        camera("Ballerini1", (left[0] - 1.8, 1.7, left[2] - 4.7), (left[0], 1.1, left[2]), 34),
+        camera("Ballerini2", (right[0] + 1.8, 1.7, right[2] - 4.7), (right[0], 1.1, right[2]), 34),
         camera("Ballerini3", (0, 3.8, -7.0), (0, 1.2, 2.2), 52),
     ]
 
