@@ -29,7 +29,6 @@ struct AssetReader {
 };
 
 const std::vector<AssetReader>& Readers() {
-  static eng::Engine engine;
   static const std::vector<AssetReader> readers = {
       {"timeline", [](const std::string& t) { eng::TimelineAsset::Parse("t", t, "t.json", nullptr); },
        R"({"duration": [], "duration": 98.7})"},
@@ -37,7 +36,11 @@ const std::vector<AssetReader>& Readers() {
        R"({"keywords": [], "keywords": ["_EMISSION"]})"},
       {"rig", [](const std::string& t) { eng::ReadRig(t, "r.json"); }, R"({"meshes": [{"name": "F", "name": "G"}]})"},
       {"clip", [](const std::string& t) { eng::ReadAnimationClip(t, "c.json"); }, R"({"length": 1, "length": 2})"},
-      {"controller", [](const std::string& t) { eng::ReadAnimatorController(eng::Resources::Of(engine), t, "k.json"); },
+      {"controller",
+       [](const std::string& t) {
+         eng::Engine engine;  // its resources, for the clips a controller names
+         eng::ReadAnimatorController(eng::Resources::Of(engine), t, "k.json");
+       },
        R"({"layers": [], "layers": [{"states": [{"name": "A"}]}]})"},
   };
   return readers;
