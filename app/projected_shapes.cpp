@@ -18,7 +18,6 @@ namespace {
 struct ClipVertex {
   Vec3 view;
   Vec2 uv;
-  eng::Color color;
 };
 
 // The polygon's part at or beyond the near plane (one pass of polygon clipping).
@@ -31,7 +30,7 @@ void ClipNear(std::span<const ClipVertex> in, float nearPlane, std::vector<ClipV
     if (aIn) out.push_back(a);
     if (aIn != bIn) {
       const float t = (nearPlane - a.view.z) / (b.view.z - a.view.z);
-      out.push_back({Vec3::Lerp(a.view, b.view, t), Vec2::Lerp(a.uv, b.uv, t), eng::Color::Lerp(a.color, b.color, t)});
+      out.push_back({Vec3::Lerp(a.view, b.view, t), Vec2::Lerp(a.uv, b.uv, t)});
     }
   }
 }
@@ -39,13 +38,12 @@ void ClipNear(std::span<const ClipVertex> in, float nearPlane, std::vector<ClipV
 }  // namespace
 
 PolygonOnScreen AppendPolygon(const eng::Projection& projection, std::span<const Vec3> corners,
-                              std::span<const Vec2> uv, SDL_Color color, bool cullBack, std::vector<SDL_Vertex>& out,
-                              std::span<const eng::Color> colors) {
+                              std::span<const Vec2> uv, SDL_Color color, bool cullBack, std::vector<SDL_Vertex>& out) {
   thread_local std::vector<ClipVertex> in, clipped;
   thread_local std::vector<SDL_FPoint> screen;
   in.clear();
   for (size_t i = 0; i < corners.size(); ++i)
-    in.push_back({projection.ToView(corners[i]), i < uv.size() ? uv[i] : Vec2{}, i < colors.size() ? colors[i] : eng::Color{}});
+    in.push_back({projection.ToView(corners[i]), i < uv.size() ? uv[i] : Vec2{}});
   // Nearly on the plane counts as behind: a point at depth 0 has no picture.
   ClipNear(in, projection.nearPlane(), clipped);
   PolygonOnScreen result;
@@ -69,7 +67,7 @@ PolygonOnScreen AppendPolygon(const eng::Projection& projection, std::span<const
   result.drawn = true;
   for (size_t i = 1; i + 1 < clipped.size(); ++i)
     for (size_t k : {size_t{0}, i, i + 1})
-      out.push_back({screen[k], colors.empty() ? color : ToSdl(clipped[k].color), {clipped[k].uv.x, clipped[k].uv.y}});
+      out.push_back({screen[k], color, {clipped[k].uv.x, clipped[k].uv.y}});
   return result;
 }
 

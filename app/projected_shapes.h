@@ -22,12 +22,12 @@ struct PolygonOnScreen {
 };
 
 // Appends `corners` (world, convex, in order) as a fan of triangles in
-// `color` (or `colors`, one per corner, blended between them), with texture
-// coordinates `uv` (one per corner, or empty). `cullBack` drops a polygon
-// whose corners run anticlockwise on screen (a box's faces turned away).
+// `color`, with texture coordinates `uv` (one per corner, or empty).
+// `cullBack` drops a polygon whose corners run anticlockwise on screen (a
+// box's faces turned away).
 PolygonOnScreen AppendPolygon(const eng::Projection& projection, std::span<const eng::Vec3> corners,
                               std::span<const eng::Vec2> uv, SDL_Color color, bool cullBack,
-                              std::vector<SDL_Vertex>& out, std::span<const eng::Color> colors = {});
+                              std::vector<SDL_Vertex>& out);
 
 // A disc facing the camera: `radius` world units around `centre`.
 PolygonOnScreen AppendFacingDisc(const eng::Projection& projection, eng::Vec3 centre, float radius, SDL_Color color,

@@ -171,11 +171,18 @@ void StudioView::Lamp(const eng::Projection& p, const eng::RendererProxy& lamp, 
     const Eye eye = EyeOf(p);
     const Vec3 toEye = eye.orthographic ? -eye.forward : eye.position - (from + to) * 0.5f;
     const Vec3 side = Vec3::Cross(to - from, toEye).Normalized();
-    const Vec3 beam[4] = {from - side * 0.12f, to - side * spread, to + side * spread, from + side * 0.12f};
-    const Color shades[4] = {WithAlpha(c, glow), WithAlpha(c, glow * 0.1f), WithAlpha(c, glow * 0.1f),
-                             WithAlpha(c, glow)};
+    // Fading in bands of one colour each: a software renderer blends a
+    // single-coloured triangle several times faster than a shaded one.
+    constexpr int kBands = 5;
     Begin(list, DepthItem::kStanding, kBeam, lamp.order, p.Project((from + to) * 0.5f).depth);
-    AppendPolygon(p, beam, {}, {}, false, vertices_, shades);
+    for (int i = 0; i < kBands; ++i) {
+      const float t0 = static_cast<float>(i) / kBands, t1 = static_cast<float>(i + 1) / kBands;
+      const Vec3 a = Vec3::Lerp(from, to, t0), b = Vec3::Lerp(from, to, t1);
+      const float w0 = eng::Lerp(0.12f, spread, t0), w1 = eng::Lerp(0.12f, spread, t1);
+      const Vec3 band[4] = {a - side * w0, b - side * w1, b + side * w1, a + side * w0};
+      const float alpha = glow * (1 - 0.9f * (t0 + t1) / 2);
+      AppendPolygon(p, band, {}, ToSdl(WithAlpha(c, alpha)), false, vertices_);
+    }
     End();
     if (hits) {
       constexpr int kSides = 32;
