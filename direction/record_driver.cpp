@@ -107,15 +107,6 @@ std::string RecordDriver::FileNameFor(const std::string& objectPath, std::vector
   return name;
 }
 
-double RecordDriver::ContentEnd(const eng::TimelineAsset& timeline) {
-  double end = 0;
-  for (const eng::TimelineTrack& track : timeline.Tracks()) {
-    for (const eng::TimelineClip& clip : track.clips) end = std::max(end, clip.end);
-    for (const eng::TimelineSignal& signal : track.signals) end = std::max(end, signal.time);
-  }
-  return end;
-}
-
 void RecordDriver::OnEpisodeStarted(RegiaController& regia) {
   if (!IsOurs(regia) || !regia.Registrando() || recording_) return;
   eng::Scene* scene = regia.object()->GetScene();
@@ -203,7 +194,7 @@ double RecordDriver::EpisodeLength() const {
   const eng::TimelinePlayer* player = Player();
   const eng::TimelineAsset* asset = player ? player->PlayableAsset() : nullptr;
   if (!asset) return 0.0;
-  const double end = ContentEnd(*asset);
+  const double end = asset->ContentEnd();
   return end > 0 ? std::min(end, asset->Duration()) : asset->Duration();
 }
 

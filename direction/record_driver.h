@@ -69,8 +69,6 @@ class RecordDriver {
 
   // The file name for an object path, unique among `taken` (which it joins).
   static std::string FileNameFor(const std::string& objectPath, std::vector<std::string>& taken);
-  // Where the last clip or signal of `timeline` ends; 0 when it holds none.
-  static double ContentEnd(const eng::TimelineAsset& timeline);
 
  private:
   void OnEpisodeStarted(RegiaController& regia);

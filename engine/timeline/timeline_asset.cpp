@@ -330,6 +330,7 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Parse(const std::string& name, con
       if (asset->tracks_[k].name == t.name)
         r.At("tracks[" + std::to_string(i) + "].name", [&]() -> int { r.Fail("two tracks named \"" + Excerpt(t.name) + "\""); });
   }
+  asset->contentEnd_ = last;
   asset->duration_ = ReadDuration(r, doc, last);
   return asset;
 }

@@ -118,6 +118,9 @@ class TimelineAsset {
   // The file it was read from, as its errors and warnings name it.
   const std::string& File() const { return file_; }
   double Duration() const { return duration_; }
+  // Where the last clip ends or the last signal fires; 0 when it holds none.
+  // The duration may lie before it (a cut last shot) or after it.
+  double ContentEnd() const { return contentEnd_; }
   const std::vector<TimelineTrack>& Tracks() const { return tracks_; }
   const TimelineTrack* FindTrack(const std::string& trackName) const;
 
@@ -125,6 +128,7 @@ class TimelineAsset {
   std::string name_;
   std::string file_;
   double duration_ = 0;
+  double contentEnd_ = 0;
   std::vector<TimelineTrack> tracks_;
 };
 

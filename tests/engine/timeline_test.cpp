@@ -169,6 +169,10 @@ TEST(TimelineFile, DurationIsTheLastEndUnlessGiven) {
   EXPECT_EQ(Parse({{"tracks", tracks}, {"duration", 10}})->Duration(), 10);
   EXPECT_EQ(Parse(json::object())->Duration(), 0);
   EXPECT_EQ(Parse({{"tracks", tracks}, {"duration", 4.5}})->Duration(), 4.5) << "a given end may cut the last clips";
+  // The content's end stays where the last signal fires, whatever the duration.
+  for (const json& duration : {json(4.5), json(10)})
+    EXPECT_EQ(Parse({{"tracks", tracks}, {"duration", duration}})->ContentEnd(), 7) << duration;
+  EXPECT_EQ(Parse(json::object())->ContentEnd(), 0);
   // A duration that would end a timeline before it starts, or keep a player
   // going for ages, gives way to the last clip or signal, with a warning.
   const struct {
