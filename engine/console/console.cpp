@@ -267,7 +267,8 @@ ConsoleResult Set(Engine& engine, std::string_view rest) {
   if (!target) return Fail(error);
   FieldSetResult r = SetFieldValue(*target, a->member, DesignerValue(a->rest));
   if (!r.ok) return Fail(r.error);
-  std::string message = "set " + a->type + "." + a->member + " = " + r.value.dump() + " on " + target->object()->Path();
+  std::string message =
+      "set " + a->type + "." + a->member + " = " + ShownValue(r.value).dump() + " on " + target->object()->Path();
   for (const std::string& c : r.clamped) message += "\nclamped " + c;
   for (const std::string& c : r.clamped) Log::Warning("console: clamped " + c);
   return Ok(std::move(message));

@@ -378,11 +378,7 @@ const MenuInfo* FindMenuCommand(const TypeInfo& type, std::string_view caption, 
   return nullptr;
 }
 
-namespace {
-
-// Designer values are single floats: shown by their shortest float text, 0.3
-// and not 0.30000001192092896.
-json AsShown(const json& value) {
+json ShownValue(const json& value) {
   if (value.is_number_float()) {
     char buf[32];
     auto [p, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<float>(value.get<double>()));
@@ -390,9 +386,11 @@ json AsShown(const json& value) {
   }
   if (!value.is_structured()) return value;
   json out = value;
-  for (auto& [key, v] : out.items()) v = AsShown(v);
+  for (auto& [key, v] : out.items()) v = ShownValue(v);
   return out;
 }
+
+namespace {
 
 // A heading shows over the first value of its group.
 void DescribeMeta(std::string& out, const FieldMeta& m, const std::string& indent, const json* defaultValue,
@@ -400,7 +398,7 @@ void DescribeMeta(std::string& out, const FieldMeta& m, const std::string& inden
   if (!m.heading.empty() && m.heading != heading) out += indent + "[" + m.heading + "]\n";
   if (!m.heading.empty()) heading = m.heading;
   out += indent + m.name + " : " + m.typeName;
-  if (defaultValue) out += " = " + AsShown(*defaultValue).dump();
+  if (defaultValue) out += " = " + ShownValue(*defaultValue).dump();
   if (m.bounds.Any()) out += "  (" + m.bounds.Text() + ")";
   if (m.hidden) out += "  hidden from the designer";
   out += "\n";

@@ -175,6 +175,9 @@ struct FieldSetResult {
 FieldSetResult SetFieldValue(Component& component, const std::string& field, json value);
 // A value as a designer types it: JSON ("0.5", "[1, 2]", "\"a b\""), else the bare text.
 json DesignerValue(std::string_view text);
+// A value as the designer view shows it: its numbers (single floats) by
+// their shortest float text, 0.3 and not 0.30000001192092896.
+json ShownValue(const json& value);
 
 // The menu command of that caption on the type; null with `error` saying
 // which captions the type has when there is none.

@@ -80,6 +80,7 @@ TEST(QuizshowConsole, InEditModeMenuCommandsRunByCaptionAndSetValuesAreClamped) 
   for (const char* line : {
            "[info] console: ran KenBurnsEffect \"Reset Image\" on Studio/Monitor/Canvas Monitor 2/Fondale\n",
            "[warning] console: clamped runningStep: -1 is below the minimum 0.01, set to 0.01\n",
+           "[info] console: set LogoLedController.runningStep = 0.01 on Studio/Logo\\n",  // as the designer view shows it
        })
     EXPECT_TRUE(Has(r.err, line)) << line << r.err;
 }
