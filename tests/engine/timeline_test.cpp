@@ -380,8 +380,9 @@ TEST(TimelinePlayer, CurvesThatNameNothingAreToldOnceWhenBound) {
 // A curve's component is found once; when its object is renamed, moved or
 // destroyed the curve finds what its path names now.
 TEST(TimelinePlayer, CurvesFollowTheirObjectWhenItIsRenamedOrDestroyed) {
-  TimelineWorld w({{"tracks", {AnimationTrack({LevelClip(0, 4, LevelCurve("Faro", "TestTimelineProbe", "level",
-                                                                          {{0, 0}, {4, 4}}))})}},
+  // json::array: a one-element braced list would be the element itself to clang.
+  TimelineWorld w({{"tracks", {AnimationTrack(json::array({LevelClip(
+                                  0, 4, LevelCurve("Faro", "TestTimelineProbe", "level", {{0, 0}, {4, 4}}))}))}},
                    {"duration", 4}});
   eng::Object* faro = w.stage->CreateChild("Faro");
   auto* first = faro->AddComponent<Probe>();
@@ -405,7 +406,7 @@ TEST(TimelinePlayer, CurvesFollowTheirObjectWhenItIsRenamedOrDestroyed) {
 // The written components' hook runs once at the end of the animation phase,
 // after the animation systems, as for any other writer.
 TEST(TimelinePlayer, AnimationHookRunsAfterTheAnimationPhase) {
-  TimelineWorld w({{"tracks", {AnimationTrack({LevelClip(0, 1, LevelCurve())})}}, {"duration", 1}});
+  TimelineWorld w({{"tracks", {AnimationTrack(json::array({LevelClip(0, 1, LevelCurve())}))}}, {"duration", 1}});
   w.engine.AddSystem(eng::Phase::Animation, "test", [&] { w.journal.push_back("animation phase"); });
   w.engine.AddSystem(eng::Phase::Late, "test", [&] { w.journal.push_back("late phase"); });
   w.probe->noteHook = true;
