@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
+#include "engine/core/text_excerpt.h"
 
 namespace characters {
 
@@ -73,7 +74,7 @@ void CharacterLipSync::LoadCues() {
     cues_.clear();
     parseError_.clear();
     try {
-      if (!rhubarbJson->found) throw CueFileError("file '" + rhubarbJson->name + "' non trovato o troppo grande");
+      if (!rhubarbJson->found) throw CueFileError("file '" + eng::Excerpt(rhubarbJson->name) + "' non trovato o troppo grande");
       cues_ = ReadCueFile(rhubarbJson->text, rhubarbJson->name + ".json");
     } catch (const CueFileError& e) {
       cues_.clear();

@@ -10,6 +10,7 @@
 #include "engine/core/codec.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/text_excerpt.h"
 #include "engine/storage/resources.h"
 
 namespace eng {
@@ -32,7 +33,7 @@ struct Codec<std::shared_ptr<const TextAsset>> {
     const std::string& name = j.get_ref<const std::string&>();
     auto text = Resources::Of(ctx.engine()).LoadText(name);
     if (!text) {
-      Log::Warning(ctx.File() + ": " + ctx.Place() + ": no text resource '" + name + "' (missing or too large)",
+      Log::Warning(ctx.File() + ": " + ctx.Place() + ": no text resource '" + Excerpt(name) + "' (missing or too large)",
                    ctx.engine());
       out = std::make_shared<TextAsset>(TextAsset{name, std::string(), false});
       return;

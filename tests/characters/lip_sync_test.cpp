@@ -144,6 +144,20 @@ TEST(CharacterLipSync, AMissingCueFileWarnsAndTheSceneStillPlays) {
   EXPECT_EQ(warnings[1], "CharacterLipSync: JSON Rhubarb non valido: file 'non_esiste' non trovato o troppo grande");
 }
 
+TEST(CharacterLipSync, AMissingCueFileWithAHugeNameIsNamedByAnExcerpt) {
+  eng::LogCapture log;
+  World w;
+  const std::string name(100000, 'x');
+  w.engine.scenes().LoadSceneFromText(
+      "Voce", R"({"objects": [{"name": "P", "components": [{"type": "CharacterLipSync", "mode": 1, "rhubarbJson": ")" +
+                  name + R"("}]}]})",
+      "voce.json");
+  w.Step();
+  const auto warnings = log.Warnings();
+  ASSERT_GE(warnings.size(), 2u);
+  for (const auto& warning : warnings) EXPECT_LT(warning.size(), 1000u) << warning.substr(0, 200);
+}
+
 TEST(CharacterLipSync, ACueFileIsReadAgainOnlyWhenItChanges) {
   LipWorld w;
   w.PlayAt(0.6);
